@@ -1,0 +1,29 @@
+#pragma once
+#include "app/settings_lists.h"
+#include "forms/main_form_design.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QMainWindow>
+
+// The main window: owns the open protocol's view, the settings lists and the
+// commands of the program.
+class TMain_Form : public QMainWindow, public Main_Form_Design, public Settings_Lists {
+    Q_OBJECT
+public:
+    explicit TMain_Form(QWidget* owner = nullptr);
+
+    // Brings the program to the front after a second start asked for it.
+    void Restore_Application();
+
+    void FormActivate();
+    void Exit_submenuClick();
+    void Timer1Timer();
+
+private:
+    void Place_Norm_Labels();
+    void Record_Geometry();
+};
+
+// The status-bar clock text for an instant: " d mmmm yyyy,  h:nn:ss".
+QString clock_text(const QDateTime& when, const QLocale& locale = QLocale::system());

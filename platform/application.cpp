@@ -1,0 +1,29 @@
+#include "platform/application.h"
+
+#include "platform/message_boxes.h"
+
+#include <clocale>
+#include <exception>
+
+void use_c_numeric_locale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+Zuna_Application::Zuna_Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    use_c_numeric_locale();
+    setApplicationName("Zuna");
+}
+
+bool Zuna_Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        Show_Exception_Box(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Show_Exception_Box("Unknown error");
+    }
+    return false;
+}

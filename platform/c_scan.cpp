@@ -1,0 +1,214 @@
+#include "platform/c_scan.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+bool is_c_blank(QChar c)
+{
+    switch (c.unicode()) {
+    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+int hex_value(QChar c)
+{
+    if (is_digit(c))
+        return c.unicode() - '0';
+    const char16_t lower = c.unicode() | 0x20;
+    if (lower >= 'a' && lower <= 'f')
+        return lower - 'a' + 10;
+    return -1;
+}
+
+QStringView skip_blanks(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && is_c_blank(text[i]))
+        ++i;
+    return text.mid(i);
+}
+
+qsizetype word_length(QStringView text)
+{
+    qsizetype length = 0;
+    while (length < text.size() && !is_c_blank(text[length]))
+        ++length;
+    return length;
+}
+
+// Reads [+-]digits in `base` from the start of `text` (blanks already
+// skipped); `magnitude` saturates at `limit`.
+struct Scanned_Integer {
+    bool has_digits = false;
+    bool negative = false;
+    uint64_t magnitude = 0;
+};
+
+Scanned_Integer scan_digits(QStringView text, int base, uint64_t limit)
+{
+    Scanned_Integer result;
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        result.negative = text[i] == u'-';
+        ++i;
+    }
+    // "0x" counts as a prefix only when a hex digit follows; else "0" is read.
+    if (base == 16 && i + 2 < text.size() && text[i] == u'0'
+        && (text[i + 1] == u'x' || text[i + 1] == u'X') && hex_value(text[i + 2]) >= 0)
+        i += 2;
+    const qsizetype first_digit = i;
+    for (; i < text.size(); ++i) {
+        const int digit = hex_value(text[i]);
+        if (digit < 0 || digit >= base)
+            break;
+        if (result.magnitude > (limit - uint64_t(digit)) / uint64_t(base))
+            result.magnitude = limit;
+        else
+            result.magnitude = result.magnitude * uint64_t(base) + uint64_t(digit);
+    }
+    result.has_digits = i > first_digit;
+    return result;
+}
+
+template <typename Int>
+int scan_signed(QStringView text, Int& value)
+{
+    // One past the maximum so that the minimum is reachable from the magnitude.
+    constexpr uint64_t limit = uint64_t(std::numeric_limits<Int>::max()) + 1;
+    const Scanned_Integer scanned = scan_digits(skip_blanks(text), 10, limit);
+    if (!scanned.has_digits)
+        return 0;
+    if (scanned.negative)
+        value = scanned.magnitude == limit ? std::numeric_limits<Int>::min() : -Int(scanned.magnitude);
+    else
+        value = scanned.magnitude == limit ? std::numeric_limits<Int>::max() : Int(scanned.magnitude);
+    return 1;
+}
+
+// The longest prefix strtod would read after the sign, as ASCII; empty when
+// there is none.
+std::string numeric_prefix(QStringView text)
+{
+    if (text.startsWith(QLatin1StringView("inf"), Qt::CaseInsensitive))
+        return "inf";  // "infinity" too
+    if (text.startsWith(QLatin1StringView("nan"), Qt::CaseInsensitive))
+        return "nan";  // with or without a "(chars)" tail
+    qsizetype i = 0;
+    qsizetype digits = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i, ++digits) {}
+    if (i < text.size() && text[i] == u'.')
+        for (++i; i < text.size() && is_digit(text[i]); ++i, ++digits) {}
+    if (digits == 0)
+        return {};
+    qsizetype end = i;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
+            ++j;
+        if (j < text.size() && is_digit(text[j])) {
+            while (j < text.size() && is_digit(text[j]))
+                ++j;
+            end = j;
+        }
+    }
+    return text.first(end).toLatin1().toStdString();
+}
+
+// Whether a decimal number that does not fit a double is too large rather
+// than too small: where its first non-zero digit falls once the exponent is
+// applied.
+bool overflows(const std::string& number)
+{
+    constexpr long long far = 1'000'000'000;  // beyond any double's exponent
+    const std::size_t e = number.find_first_of("eE");
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        const char* first = number.c_str() + e + 1;
+        if (*first == '+')
+            ++first;
+        const auto parsed = std::from_chars(first, number.c_str() + number.size(), exponent);
+        if (parsed.ec == std::errc::result_out_of_range)
+            exponent = *first == '-' ? -far : far;
+        exponent = std::clamp(exponent, -far, far);
+    }
+    const std::string mantissa = number.substr(0, e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t lead = mantissa.find_first_not_of("0.");
+    // The first non-zero digit is worth 10^(position - 1).
+    const long long position = lead < point ? (long long)(point - lead) : -(long long)(lead - point - 1);
+    return position + exponent > 0;
+}
+
+}  // namespace
+
+int scan_int(QStringView text, int32_t& value) { return scan_signed(text, value); }
+
+int scan_long(QStringView text, int64_t& value) { return scan_signed(text, value); }
+
+int scan_double(QStringView text, double& value)
+{
+    QStringView rest = skip_blanks(text);
+    bool negative = false;
+    if (!rest.isEmpty() && (rest[0] == u'+' || rest[0] == u'-')) {
+        negative = rest[0] == u'-';
+        rest = rest.mid(1);
+    }
+    const std::string number = numeric_prefix(rest);
+    if (number.empty())
+        return 0;
+    double magnitude = 0;
+    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), magnitude);
+    if (parsed.ec == std::errc::result_out_of_range)
+        magnitude = overflows(number) ? HUGE_VAL : 0.0;
+    value = negative ? -magnitude : magnitude;
+    return 1;
+}
+
+int scan_hex(QStringView text, uint32_t& value)
+{
+    // One past the maximum marks a value out of range.
+    constexpr uint64_t limit = uint64_t(std::numeric_limits<uint32_t>::max()) + 1;
+    const Scanned_Integer scanned = scan_digits(skip_blanks(text), 16, limit);
+    if (!scanned.has_digits)
+        return 0;
+    if (scanned.magnitude == limit)
+        value = std::numeric_limits<uint32_t>::max();
+    else
+        value = scanned.negative ? 0u - uint32_t(scanned.magnitude) : uint32_t(scanned.magnitude);
+    return 1;
+}
+
+int scan_word(QStringView text, QString& word)
+{
+    const QStringView rest = skip_blanks(text);
+    const qsizetype length = word_length(rest);
+    if (length == 0)
+        return 0;
+    word = rest.first(length).toString();
+    return 1;
+}
+
+int scan_word_int(QStringView text, QString& word, int32_t& number)
+{
+    const QStringView rest = skip_blanks(text);
+    if (scan_word(rest, word) == 0)
+        return 0;
+    return 1 + scan_int(rest.mid(word_length(rest)), number);
+}
+
+QString format_g(double value)
+{
+    char buffer[64];  // "%.6g" of any double needs at most 13 characters
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return QString::fromLatin1(buffer, written.ptr - buffer);
+}

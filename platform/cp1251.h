@@ -1,0 +1,15 @@
+#pragma once
+// Windows-1251 at the file boundary: texts live in memory as QString and are
+// read from and written to files as 8-bit Cyrillic bytes.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Every character the code page cannot hold becomes one '?' (a character
+// outside the BMP too, though it takes two UTF-16 units).
+QByteArray to_cp1251(QStringView text);
+
+// Every byte maps to one character; 0x98, undefined in the code page, maps to
+// U+0098 so that any byte sequence survives a round trip.
+QString from_cp1251(QByteArrayView bytes);

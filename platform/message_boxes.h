@@ -1,0 +1,102 @@
+#pragma once
+// Every message box and dialog of the program goes through this seam, so that
+// tests can answer them from a script instead of a person.
+//
+// Three kinds of message box exist: the application's box (Russian texts,
+// Windows-style flags for icon and buttons), the message dialog (English
+// texts, a type and a set of buttons) and the plain box (caption "Zuna", OK).
+// All return the Windows answer numbers below.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+enum Box_Answer { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+// Button and icon flags of the application's box.
+enum Box_Flags {
+    MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04, MB_RETRYCANCEL = 0x05,
+    MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40,
+};
+
+enum class Dlg_Type { Warning, Error, Information, Confirmation };
+enum Dlg_Button { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
+
+enum class Box_Kind { Application, Dialog, Plain, Open_File, Save_File, Folder, Color, Modal };
+enum class Box_Icon { None, Error, Question, Warning, Information };
+
+// What a shown box or dialog looked like, recorded for tests.
+struct Shown_Box {
+    Box_Kind kind;
+    QString caption;
+    QString text;
+    QStringList buttons;
+    Box_Icon icon = Box_Icon::None;
+};
+
+// Labels that replace the standard ones of a box, by answer number
+// (one box of the program relabels its Cancel button).
+struct Button_Label {
+    int answer;
+    QString label;
+};
+
+int Application_MessageBox(const QString& text, const QString& caption, int flags,
+                           const std::vector<Button_Label>& relabel = {});
+int MessageDlg(const QString& text, Dlg_Type type, int buttons);
+void ShowMessage(const QString& text);
+
+struct File_Dialog_Request {
+    QString title;
+    QString filter;          // "description (*.ext)" entries separated by ";;"
+    QString default_suffix;  // added to a name typed without one
+    QString directory;
+};
+// The chosen path, or an empty text when the user cancelled.
+QString Open_File_Dialog(const File_Dialog_Request& request);
+QString Save_File_Dialog(const File_Dialog_Request& request);
+QString Folder_Dialog(const QString& title, const QString& start);
+std::optional<QColor> Color_Dialog(const QColor& initial);
+
+// Shows one of the program's own dialogs modally and returns its result.
+int Show_Modal(QDialog& dialog);
+
+// Standard box for an exception that reached the event loop.
+void Show_Exception_Box(const QString& text);
+
+// While a script exists every box and dialog is answered from it, in order,
+// and recorded. An answer is a box answer number, a path (empty: cancelled),
+// a colour (invalid: cancelled) or a function that works a modal dialog and
+// returns its result. A box with no answer left is recorded as unanswered and
+// gets its most cautious answer (Cancel, No, or the only button).
+class Dialog_Script {
+public:
+    using Modal_Answer = std::function<int(QDialog&)>;
+    using Answer = std::variant<int, QString, QColor, Modal_Answer>;
+
+    Dialog_Script();
+    ~Dialog_Script();
+    Dialog_Script(const Dialog_Script&) = delete;
+    Dialog_Script& operator=(const Dialog_Script&) = delete;
+
+    Dialog_Script& answer(Answer next);
+
+    const std::vector<Shown_Box>& shown() const { return shown_; }
+    int unanswered() const { return unanswered_; }
+    qsizetype answers_left() const { return qsizetype(answers_.size()); }
+
+    // Used by the seam.
+    std::optional<Answer> take(Shown_Box box);
+
+private:
+    std::vector<Answer> answers_;
+    std::vector<Shown_Box> shown_;
+    int unanswered_ = 0;
+};

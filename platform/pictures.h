@@ -1,0 +1,14 @@
+#pragma once
+// The program's own small pictures, drawn in code.
+#include <QIcon>
+#include <QPixmap>
+
+enum class Picture { New, Open, Save, Save_As, Print, Exit, Measure, Diagnostics, Device_Test };
+
+QIcon picture_icon(Picture picture);
+
+// The maker's logo: the given text in the logo's style, at the given size.
+QPixmap logo_pixmap(const QString& text, QSize size);
+
+// The small mark beside the internal-control channel.
+QPixmap internal_control_mark();
