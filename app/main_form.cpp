@@ -25,7 +25,7 @@ TMain_Form::TMain_Form(QWidget* owner) : QMainWindow(owner)
 
     connect(Exit_submenu, &QAction::triggered, this, &TMain_Form::Exit_submenuClick);
     connect(Timer1, &QTimer::timeout, this, &TMain_Form::Timer1Timer);
-    new Once_Events(this, nullptr, [this] { FormActivate(); });
+    new Once_Events(this, [this] { FormShow(); }, [this] { FormActivate(); });
 
     Channel_Types.clear();
     Com_List.clear();

@@ -16,11 +16,25 @@ public:
     // Brings the program to the front after a second start asked for it.
     void Restore_Application();
 
+    enum Close_Action { caNone, caHide, caFree };
+
+    void FormShow();
+    void FormClose(Close_Action& action);
     void FormActivate();
     void Exit_submenuClick();
     void Timer1Timer();
+    void Open_submenuClick();
+    void Save_submenuClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Apply_Application_Font();
+    void Adapt_Limits_To_Decimal_Separator();
+    bool Write_Set_Ini();
+    void Write_Protocol_Dat();
+
     void Place_Norm_Labels();
     void Record_Geometry();
 };

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 
 class TMain_Form;
@@ -55,6 +56,7 @@ inline int32_t Com_Port = -1;
 inline uint8_t Device_Found = 0;
 inline uint8_t Decimal_Point = 0;
 inline QStringList Com_List;
+inline std::FILE* Log_File = nullptr;
 
 inline std::array<uint8_t, 4> Grid_Click_Flags{};
 

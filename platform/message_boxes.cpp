@@ -203,7 +203,7 @@ int Show_Modal(QDialog& dialog)
     return dialog.exec();
 }
 
-Dialog_Script::Dialog_Script()
+Dialog_Script::Dialog_Script() : previous_(active_script)
 {
     active_script = this;
 }
@@ -211,7 +211,7 @@ Dialog_Script::Dialog_Script()
 Dialog_Script::~Dialog_Script()
 {
     if (active_script == this)
-        active_script = nullptr;
+        active_script = previous_;
 }
 
 Dialog_Script& Dialog_Script::answer(Answer next)
@@ -225,6 +225,7 @@ std::optional<Dialog_Script::Answer> Dialog_Script::take(Shown_Box box)
     shown_.push_back(std::move(box));
     if (answers_.empty()) {
         ++unanswered_;
+        unanswered_box(shown_.back());
         return std::nullopt;
     }
     Answer next = std::move(answers_.front());

@@ -75,14 +75,16 @@ void Show_Exception_Box(const QString& text);
 // and recorded. An answer is a box answer number, a path (empty: cancelled),
 // a colour (invalid: cancelled) or a function that works a modal dialog and
 // returns its result. A box with no answer left is recorded as unanswered and
-// gets its most cautious answer (Cancel, No, or the only button).
+// gets its most cautious answer (Cancel, No, or the only button). Scripts
+// nest: the newest one answers, and the one before it answers again once the
+// newest is gone.
 class Dialog_Script {
 public:
     using Modal_Answer = std::function<int(QDialog&)>;
     using Answer = std::variant<int, QString, QColor, Modal_Answer>;
 
     Dialog_Script();
-    ~Dialog_Script();
+    virtual ~Dialog_Script();
     Dialog_Script(const Dialog_Script&) = delete;
     Dialog_Script& operator=(const Dialog_Script&) = delete;
 
@@ -95,7 +97,11 @@ public:
     // Used by the seam.
     std::optional<Answer> take(Shown_Box box);
 
+protected:
+    virtual void unanswered_box(const Shown_Box&) {}
+
 private:
+    Dialog_Script* previous_;
     std::vector<Answer> answers_;
     std::vector<Shown_Box> shown_;
     int unanswered_ = 0;

@@ -1,4 +1,6 @@
 #include "app/main_form.h"
+#include "main_form_fixture.h"
+#include "platform/message_boxes.h"
 #include "app/main_globals.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
@@ -60,11 +62,13 @@ TEST(MainForm, TimerWritesTheClockIntoTheFirstPanel)
     EXPECT_TRUE(text.contains(",  "));
 }
 
-TEST(MainForm, ExitClosesTheWindow)
+using MainFormWindow = Main_Form_Test;
+
+TEST_F(MainFormWindow, ExitClosesTheWindow)
 {
-    TMain_Form form;
-    form.show();
-    ASSERT_TRUE(form.isVisible());
-    form.Exit_submenu->trigger();
-    EXPECT_FALSE(form.isVisible());
+    Dialog_Script script;
+    form->show();
+    ASSERT_TRUE(form->isVisible());
+    form->Exit_submenu->trigger();
+    EXPECT_FALSE(form->isVisible());
 }

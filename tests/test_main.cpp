@@ -1,12 +1,27 @@
 // Widget tests run on the offscreen platform; no test may ever wait for a person.
 #include "platform/application.h"
+#include "platform/message_boxes.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Answers every box that no test script expected, and fails the test for it.
+class Unexpected_Boxes_Fail : public Dialog_Script {
+protected:
+    void unanswered_box(const Shown_Box& box) override
+    {
+        ADD_FAILURE() << "unexpected box \"" << box.caption.toStdString() << "\": " << box.text.toStdString();
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     Zuna_Application application(argc, argv);
+    Unexpected_Boxes_Fail no_box_waits_for_a_person;
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,18 @@
+#pragma once
+// Most messages exist twice: a Russian text in the application's box and an
+// English twin in the message dialog; the language setting picks one.
+#include "platform/message_boxes.h"
+
+struct Russian_Box {
+    QString text;
+    QString caption;
+    int flags;
+};
+
+struct English_Dialog {
+    QString text;
+    Dlg_Type type;
+    int buttons;
+};
+
+int Show_In_Language(const Russian_Box& russian, const English_Dialog& english);
