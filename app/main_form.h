@@ -26,6 +26,29 @@ public:
     void Open_submenuClick();
     void Save_submenuClick();
 
+    // Menus, tool bar and language.
+    void New_submenuClick();
+    void Operator_submenuClick();
+    void Test_submenuClick();
+    void Numeration_submenuClick();
+    void Color_submenuClick();
+    void Help_menuClick();
+    void FormResize();
+    void Set_Language();
+
+    // Instrument search before a detection or the service console.
+    void Measure_submenuClick();
+    void DeviceTest_submenuClick();
+
+    // Result grid and test selector.
+    void TestEnableExit();
+    void TestEnableChange();
+    void TestEnableCloseUp();
+    bool GRIDSelectCell(int column, int row);
+    void GRIDSetEditText(int column, int row, const QString& text);
+    // The text centred by leading blanks in a column of the grid.
+    QString Center_In_GRID(const QString& text, int column) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
