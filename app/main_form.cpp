@@ -24,8 +24,10 @@ TMain_Form::TMain_Form(QWidget* owner) : QMainWindow(owner)
     Main_Form = this;
 
     connect(Exit_submenu, &QAction::triggered, this, &TMain_Form::Exit_submenuClick);
+    Connect_Commands();
     connect(Timer1, &QTimer::timeout, this, &TMain_Form::Timer1Timer);
     new Once_Events(this, [this] { FormShow(); }, [this] { FormActivate(); });
+    Connect_Grid();
 
     Channel_Types.clear();
     Com_List.clear();

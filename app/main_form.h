@@ -46,11 +46,22 @@ public:
     void TestEnableCloseUp();
     bool GRIDSelectCell(int column, int row);
     void GRIDSetEditText(int column, int row, const QString& text);
+    bool GRIDKeyDown(int key);
+    void GRIDMouseMove(int column, int row);
+    void GRIDMouseDown(Qt::MouseButton button, int column, int row);
+    void GRIDDrawCell(QPainter& painter, int column, int row, const QRect& rect, bool selected);
     // The text centred by leading blanks in a column of the grid.
     QString Center_In_GRID(const QString& text, int column) const;
+    // The selected test, or -1 when none can be shown.
+    int Selected_Test() const;
+
+    QStringList List_Example;  // the selected test's sample lines
+
+    int Chart_Points_Per_Page = 12;  // tubes the chart shows at once
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Apply_Application_Font();
@@ -60,6 +71,14 @@ private:
 
     void Place_Norm_Labels();
     void Record_Geometry();
+    void Connect_Grid();
+    void Connect_Commands();
+    void Refocus_Grid();
+    void Clear_Grid();
+    void Draw_Result_Text(QPainter& painter, const QString& text, const QRect& rect);
+    void Paint_Title_Cell(QPainter& painter, int column, const QRect& rect);
+    void Paint_Result_Cell(QPainter& painter, int row, const QRect& rect);
+    void Paint_Channel_Cell(QPainter& painter, int column, int row, const QRect& rect);
 };
 
 // The status-bar clock text for an instant: " d mmmm yyyy,  h:nn:ss".

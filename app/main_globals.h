@@ -68,3 +68,7 @@ inline int32_t Norm_Label_Gap = 0;
 inline int32_t Main_Chart_Height = 0;
 inline int32_t Main_Grid_Rows = 0;
 inline int32_t Result_Col_Width = 0;
+
+// The chart's tube axis for a grid scrolled to its top, kept by the resize.
+inline float Chart_Axis_Max = 11.5f;
+inline float Chart_Axis_Min = 0.0f;

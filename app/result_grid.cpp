@@ -1,10 +1,360 @@
 // The result grid: one test of the open protocol, tube by tube, judged at
 // every paint.
+#include "app/channel_word.h"
+#include "app/grid_judgement.h"
 #include "app/main_form.h"
+#include "app/main_globals.h"
+#include "platform/decimal_separator.h"
+#include "platform/pictures.h"
+#include "platform/string_grid.h"
+#include "platform/tcolor.h"
 
-void TMain_Form::TestEnableExit() {}
-void TMain_Form::TestEnableChange() {}
-void TMain_Form::TestEnableCloseUp() {}
-bool TMain_Form::GRIDSelectCell(int, int) { return false; }
-void TMain_Form::GRIDSetEditText(int, int, const QString&) {}
-QString TMain_Form::Center_In_GRID(const QString& text, int) const { return text; }
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int Max_Grid_Tubes = 500;
+const QColor Button_Face(240, 240, 240);
+const QColor Not_Used_Text(128, 128, 128);
+
+QCheckBox* channel_box(const TMain_Form& form, int channel)
+{
+    QCheckBox* boxes[] = {form.CheckBox_fam, form.CheckBox_hex, form.CheckBox_rox, form.CheckBox_cy5};
+    return boxes[channel];
+}
+
+QLabel* norm_label(const TMain_Form& form, int channel)
+{
+    QLabel* labels[] = {form.Norm_fam, form.Norm_hex, form.Norm_rox, form.Norm_cy5};
+    return labels[channel];
+}
+
+const QString& column_text(int column, int test)
+{
+    const auto t = size_t(test);
+    const Per_Test<QString>* columns[] = {&Prot.Col_Tube, &Prot.Col_Sample, &Prot.Col_Result, &Prot.Col_Fam,
+                                          &Prot.Col_Hex,  &Prot.Col_Rox,    &Prot.Col_Cy5};
+    return (*columns[column])[t];
+}
+
+float norm_value(int channel, int test)
+{
+    const auto t = size_t(test);
+    const Per_Test<float>* norms[] = {&Prot.Test_Norm_Fam, &Prot.Test_Norm_Hex, &Prot.Test_Norm_Rox,
+                                      &Prot.Test_Norm_Cy5};
+    return (*norms[channel])[t];
+}
+
+void draw_centred(QPainter& painter, const QRect& rect, const QString& text)
+{
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+// The selector's items: the chosen one yellow with blue text, the others
+// black with lime text.
+class Test_Item_Painter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
+        painter->fillRect(option.rect, selected ? QColor(Qt::yellow) : QColor(Qt::black));
+        painter->setPen(selected ? QColor(Qt::blue) : QColor(Qt::green));
+        painter->setFont(option.font);
+        draw_centred(*painter, option.rect, index.data().toString());
+    }
+};
+
+// Leaving the selector reloads the grid; closing its list gives the grid the focus.
+class Selector_Events : public QObject {
+public:
+    explicit Selector_Events(TMain_Form* form) : QObject(form), form_(form) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            form_->TestEnableExit();
+        return false;
+    }
+
+private:
+    TMain_Form* form_;
+};
+
+} // namespace
+
+void TMain_Form::Connect_Grid()
+{
+    GRID->On_Draw_Cell = [this](QPainter& p, int c, int r, const QRect& rect, bool selected) {
+        GRIDDrawCell(p, c, r, rect, selected);
+    };
+    GRID->On_Select_Cell = [this](int c, int r) { return GRIDSelectCell(c, r); };
+    GRID->On_Set_Edit_Text = [this](int c, int r, const QString& text) { GRIDSetEditText(c, r, text); };
+    GRID->On_Key_Down = [this](int key) { return GRIDKeyDown(key); };
+    GRID->On_Mouse_Move = [this](int c, int r) { GRIDMouseMove(c, r); };
+    GRID->On_Mouse_Down = [this](Qt::MouseButton b, int c, int r) { GRIDMouseDown(b, c, r); };
+
+    TestEnable->view()->setItemDelegate(new Test_Item_Painter(TestEnable));
+    TestEnable->installEventFilter(new Selector_Events(this));
+    connect(TestEnable, &QComboBox::currentIndexChanged, this, &TMain_Form::TestEnableChange);
+    connect(TestEnable, &QComboBox::activated, this, &TMain_Form::TestEnableCloseUp);
+}
+
+int TMain_Form::Selected_Test() const
+{
+    const int t = TestEnable->currentIndex();
+    if (t < 0 || t >= TestEnable->count() || !is_test_index(t))
+        return -1;
+    const int tubes = Prot.Test_Amount[size_t(t)];
+    return tubes >= 0 && tubes <= Max_Grid_Tubes ? t : -1;
+}
+
+// No test to show: an empty grid of the visible rows, nothing to select.
+void TMain_Form::Clear_Grid()
+{
+    GRID->Set_RowCount(1);
+    GRID->Set_RowCount(Main_Grid_Rows);
+    List_Example.clear();
+    for (int k = 0; k < Channel_Count; ++k)
+        norm_label(*this, k)->clear();
+    Remark_label->clear();
+}
+
+void TMain_Form::TestEnableExit()
+{
+    const int t = Selected_Test();
+    if (t < 0) {
+        Clear_Grid();
+        return;
+    }
+    const auto ti = size_t(t);
+    GRID->Set_RowCount(1);
+    GRID->Set_RowCount(Max_Grid_Tubes + 1);
+    for (int c = 0; c < GRID->ColCount(); ++c) {
+        const QStringList lines = list_from_text(column_text(c, t));
+        for (int i = 0; i < lines.size() && i < Max_Grid_Tubes; ++i)
+            GRID->Set_Cell(c, i + 1, lines[i]);
+    }
+    GRID->Set_RowCount(qMax(Main_Grid_Rows, Prot.Test_Amount[ti] + 1));
+
+    List_Example = list_from_text(Prot.Col_Sample[ti]);
+    for (int k = 0; k < Channel_Count; ++k)
+        norm_label(*this, k)->setText(FloatToStrF(norm_value(k, t), 3, 2) + "*");
+    Remark_label->setText(Prot.Test_Note[ti]);
+    Remark_label->adjustSize();
+
+    int specific_channels = 0;
+    for (int k = 0; k < Channel_Count; ++k) {
+        const Channel_Role role = channel_role(Prot.Test_Code[ti], k);
+        const bool used = role != Channel_Role::Not_Used;
+        channel_box(*this, k)->setChecked(used);
+        channel_box(*this, k)->setEnabled(used);
+        if (role == Channel_Role::Specific)
+            ++specific_channels;
+    }
+    const bool multiplex = specific_channels > 1;
+    GRID->Set_ColWidth(2, multiplex ? -1 : Result_Col_Width);
+    Grid_Click_Flags.fill(multiplex ? 1 : 0);
+
+    const int w0 = GRID->ColWidths(0), w1 = GRID->ColWidths(1), w2 = GRID->ColWidths(2);
+    const int channel_width = (Main_Grid_Width - w0 - w1 - w2) / 4 - 1;
+    int x = GRID->x() + 1 + (w0 + 1) + (w1 + 1) + (w2 + 1);
+    for (int k = 0; k < Channel_Count; ++k) {
+        GRID->Set_ColWidth(3 + k, channel_width);
+        QLabel* label = norm_label(*this, k);
+        label->setGeometry(x, label->y(), channel_width, label->height());
+        if (!channel_box(*this, k)->isEnabled())
+            label->clear();
+        x += channel_width + 1;
+    }
+    GRID->viewport()->update();
+    GRID->horizontalHeader()->viewport()->update();
+}
+
+void TMain_Form::TestEnableChange()
+{
+    if (TestEnable->count() > 0 && TestEnable->currentIndex() < 0)
+        TestEnable->setCurrentIndex(0);
+    GRID->Set_Current(1, 1);
+    GRID->setFocus();
+    TestEnableExit();
+}
+
+void TMain_Form::TestEnableCloseUp()
+{
+    GRID->setFocus();
+}
+
+bool TMain_Form::GRIDSelectCell(int column, int row)
+{
+    const int t = Selected_Test();
+    return t >= 0 && column == 1 && row >= 1 && row <= Prot.Test_Amount[size_t(t)];
+}
+
+void TMain_Form::GRIDSetEditText(int column, int row, const QString& text)
+{
+    const int t = Selected_Test();
+    if (t < 0 || column != 1 || row < 1 || row > Prot.Test_Amount[size_t(t)])
+        return;
+    List_Example = list_from_text(Prot.Col_Sample[size_t(t)]);
+    while (List_Example.size() < row)
+        List_Example.append(QString());
+    // A pasted line break would shift every later tube's sample in the saved file.
+    QString sample = text;
+    sample.remove(u'\r').remove(u'\n');
+    List_Example[row - 1] = sample;
+    Prot.Col_Sample[size_t(t)] = list_text(List_Example);
+}
+
+bool TMain_Form::GRIDKeyDown(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (GRID->Row() < GRID->RowCount() - 1)
+        GRID->Set_Current(GRID->Col(), GRID->Row() + 1);
+    return true;
+}
+
+void TMain_Form::GRIDMouseMove(int column, int row)
+{
+    const int t = Selected_Test();
+    if (t < 0)
+        return;
+    QWidget* title = GRID->horizontalHeader();
+    if (row != 0 || column < 3 || column > 6) {
+        title->setToolTip(QString());
+        return;
+    }
+    const bool english = Language != 0;
+    switch (channel_role(Prot.Test_Code[size_t(t)], column - 3)) {
+    case Channel_Role::Specific: title->setToolTip(english ? "Specific reaction" : "Специфика"); break;
+    case Channel_Role::Internal_Control: title->setToolTip(english ? "Internal Control " : "Внутренний контроль"); break;
+    case Channel_Role::Not_Used: title->setToolTip(QString()); break;
+    case Channel_Role::Undefined: break;
+    }
+}
+
+void TMain_Form::GRIDMouseDown(Qt::MouseButton button, int, int row)
+{
+    if (button != Qt::RightButton || row != 0 || Selected_Test() < 0)
+        return;
+    Grid_Click_Flags.fill(Grid_Click_Flags[0] ? 0 : 1);
+    GRID->viewport()->update();
+}
+
+QString TMain_Form::Center_In_GRID(const QString& text, int column) const
+{
+    const QString trimmed = text.trimmed();
+    const QFontMetrics metrics(GRID->font());
+    const int half = (GRID->ColWidths(column) - metrics.horizontalAdvance(trimmed)) / 2;
+    QString blanks;
+    // Bounded: a blank may measure 0 pixels in some fonts.
+    while (metrics.horizontalAdvance(blanks) < half && blanks.size() < 1000)
+        blanks += u' ';
+    blanks.chop(1);
+    return blanks + trimmed;
+}
+
+void TMain_Form::GRIDDrawCell(QPainter& painter, int column, int row, const QRect& rect, bool selected)
+{
+    painter.setPen(Qt::black);
+    if (row == 0) {
+        Paint_Title_Cell(painter, column, rect);
+    } else if (selected) {
+        painter.fillRect(rect, QColor(128, 128, 192));
+        painter.setPen(Qt::white);
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, GRID->Cells(column, row));
+    } else if (column == 2) {
+        Paint_Result_Cell(painter, row, rect);
+    } else if (column >= 3) {
+        Paint_Channel_Cell(painter, column, row, rect);
+    }
+}
+
+void TMain_Form::Paint_Title_Cell(QPainter& painter, int column, const QRect& rect)
+{
+    painter.fillRect(rect.adjusted(0, 0, -1, -1), GRID->Fixed_Color());
+    if (column <= 1) {
+        draw_centred(painter, rect, GRID->Cells(column, 0).trimmed());
+        return;
+    }
+    if (column == 2) {
+        draw_centred(painter, rect, Language == 0 ? "Результат" : "Result");
+        return;
+    }
+    const int k = column - 3;
+    static const char* const names[] = {" Fam", " Hex", " Rox", " Cy5"};
+    const bool used = channel_box(*this, k)->isEnabled();
+    painter.setPen(used ? QColor(Qt::black) : Not_Used_Text);
+    draw_centred(painter, rect, names[k]);
+    painter.setPen(Qt::black);
+    painter.drawPixmap(rect.left() + 8, rect.top() + (rect.height() - 12) / 2, channel_picture(k, used));
+    const int t = Selected_Test();
+    if (t >= 0 && channel_role(Prot.Test_Code[size_t(t)], k) == Channel_Role::Internal_Control) {
+        const QPixmap mark = internal_control_mark();
+        painter.drawPixmap(rect.right() - mark.width() - 2, rect.top() + 2, mark);
+    }
+}
+
+void TMain_Form::Paint_Result_Cell(QPainter& painter, int row, const QRect& rect)
+{
+    const QString result = result_in_language(GRID->Cells(2, row).trimmed(), Language);
+    if (result.isEmpty())
+        return;
+    const auto word = result_word(result, Language);
+    painter.fillRect(rect, word ? to_qcolor(Result_Colors[size_t(grid_word_color(*word))]) : GRID->Cell_Color());
+    Draw_Result_Text(painter, result, rect);
+}
+
+void TMain_Form::Paint_Channel_Cell(QPainter& painter, int column, int row, const QRect& rect)
+{
+    const int k = column - 3;
+    QCheckBox* box = channel_box(*this, k);
+    painter.fillRect(rect, box->isEnabled() ? GRID->Cell_Color() : Button_Face);
+    const QString text = GRID->Cells(column, row).trimmed();
+    const int t = Selected_Test();
+    if (text.isEmpty() || !box->isChecked() || !box->isEnabled() || t < 0)
+        return;
+
+    std::array<QString, 4> row_texts;
+    for (int j = 0; j < Channel_Count; ++j)
+        row_texts[size_t(j)] = GRID->Cells(3 + j, row);
+    const Shown_Channel_Cell shown = shown_channel_cell(Prot, t, row, k, row_texts, Grid_Click_Flags[size_t(k)], Language);
+    if (shown.color)
+        painter.fillRect(rect, to_qcolor(Result_Colors[size_t(*shown.color)]));
+    QFont smaller = GRID->font();
+    if (smaller.pointSize() > 1)
+        smaller.setPointSize(smaller.pointSize() - 1);
+    else if (smaller.pixelSize() > 1)
+        smaller.setPixelSize(smaller.pixelSize() - 1);
+    painter.setFont(smaller);
+    draw_centred(painter, rect, shown.text);
+}
+
+// The result font from its four lines: name, size in points, colour, style.
+// Lines that are missing or not numbers leave the grid's font and black.
+void TMain_Form::Draw_Result_Text(QPainter& painter, const QString& text, const QRect& rect)
+{
+    QFont font = GRID->font();
+    QColor color = Qt::black;
+    if (Font_Result.size() >= 4) {
+        bool size_ok = false, color_ok = false;
+        const int size = Font_Result[1].trimmed().toInt(&size_ok);
+        const long long value = Font_Result[2].trimmed().toLongLong(&color_ok);
+        if (size_ok && size > 0) {
+            font = QFont(Font_Result[0]);
+            font.setPointSize(size);
+            font.setBold(Font_Result[3] == "fsBold");
+        }
+        if (color_ok)
+            color = to_qcolor(TColor(value));
+    }
+    painter.setFont(font);
+    painter.setPen(color);
+    draw_centred(painter, rect, text);
+}

@@ -32,6 +32,7 @@ void TMain_Form::FormShow()
 
     Adapt_Limits_To_Decimal_Separator();
     Apply_Application_Font();
+    Set_Language();
     Settings_Saved = current_settings(*this);
 
     GRID->setFocus();

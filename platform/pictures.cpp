@@ -138,3 +138,17 @@ QPixmap internal_control_mark()
     painter.drawEllipse(0, 0, 7, 7);
     return pixmap;
 }
+
+QPixmap channel_picture(int channel, bool used)
+{
+    static const QColor colors[] = {QColor(0, 0, 255), QColor(0, 200, 0), QColor(255, 128, 0), QColor(255, 0, 255)};
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor color = used && channel >= 0 && channel < 4 ? colors[channel] : QColor(160, 160, 160);
+    painter.setPen(color.darker(140));
+    painter.setBrush(color);
+    painter.drawEllipse(2, 3, 7, 7);
+    return pixmap;
+}

@@ -12,3 +12,7 @@ QPixmap logo_pixmap(const QString& text, QSize size);
 
 // The small mark beside the internal-control channel.
 QPixmap internal_control_mark();
+
+// The symbol of an optical channel in the grid's title row (0 Fam, 1 Hex,
+// 2 Rox, 3 Cy5), or the symbol of a channel the test does not use.
+QPixmap channel_picture(int channel, bool used);

@@ -1,11 +1,80 @@
 #include "platform/string_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The title row: painted like a cell of the grid, then by the owner.
+class Title_Row : public QHeaderView {
+public:
+    explicit Title_Row(TStringGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid)
+    {
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int column) const override
+    {
+        painter->save();
+        grid_->Paint_Cell(*painter, column, 0, rect, false);
+        painter->restore();
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        grid_->Mouse_Down(event->button(), logicalIndexAt(event->position().toPoint()), 0);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        grid_->Mouse_Move(logicalIndexAt(event->position().toPoint()), 0);
+    }
+
+private:
+    TStringGrid* grid_;
+};
+
+class Cell_Painter : public QStyledItemDelegate {
+public:
+    explicit Cell_Painter(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        grid_->Paint_Cell(*painter, index.column(), index.row() + 1, option.rect, selected);
+        painter->restore();
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        const int column = index.column(), row = index.row() + 1;
+        QObject::connect(editor, &QLineEdit::textEdited, grid_, [this, column, row](const QString& text) {
+            grid_->setCurrentCell(row - 1, column);
+            if (grid_->On_Set_Edit_Text)
+                grid_->On_Set_Edit_Text(column, row, text);
+        });
+        return editor;
+    }
+
+private:
+    TStringGrid* grid_;
+};
+
+} // namespace
 
 TStringGrid::TStringGrid(int columns, int rows, QWidget* parent) : QTableWidget(0, columns, parent)
 {
+    setHorizontalHeader(new Title_Row(this));
+    setItemDelegate(new Cell_Painter(this));
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
@@ -16,10 +85,19 @@ TStringGrid::TStringGrid(int columns, int rows, QWidget* parent) : QTableWidget(
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setShowGrid(true);
     setWordWrap(false);
+    setMouseTracking(true);
     for (int c = 0; c < columns; ++c)
         setHorizontalHeaderItem(c, new QTableWidgetItem);
     Set_RowCount(rows);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (On_Top_Left_Changed)
+            On_Top_Left_Changed();
+    });
 }
 
 void TStringGrid::Set_RowCount(int rows)
@@ -61,16 +139,19 @@ void TStringGrid::Set_ColWidth(int column, int width)
 
 void TStringGrid::Set_DefaultRowHeight(int height)
 {
-    verticalHeader()->setDefaultSectionSize(height);
-    horizontalHeader()->setFixedHeight(height);
+    row_height_ = height;
+    verticalHeader()->setDefaultSectionSize(height + GridLineWidth);
+    horizontalHeader()->setFixedHeight(height + GridLineWidth);
 }
 
 void TStringGrid::Set_Colors(const QColor& fixed, const QColor& cells)
 {
-    setStyleSheet(QString("QTableWidget { background-color: %1; gridline-color: #808080; }"
-                          "QHeaderView::section { background-color: %2; border: 0px;"
-                          " border-right: 1px solid #808080; border-bottom: 1px solid #808080; }")
-                      .arg(cells.name(), fixed.name()));
+    fixed_color_ = fixed;
+    cell_color_ = cells;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, cells);
+    setPalette(p);
+    viewport()->update();
 }
 
 int TStringGrid::ClientWidth() const
@@ -84,4 +165,99 @@ int TStringGrid::ClientWidth() const
 int TStringGrid::ClientHeight() const
 {
     return height() - 2 * frameWidth();
+}
+
+void TStringGrid::Set_ClientHeight(int height)
+{
+    resize(width(), height + 2 * frameWidth());
+}
+
+int TStringGrid::Col() const
+{
+    return currentColumn();
+}
+
+int TStringGrid::Row() const
+{
+    return currentRow() + 1;
+}
+
+void TStringGrid::Set_Current(int column, int row)
+{
+    if (row >= 1 && row < RowCount() && column >= 0 && column < ColCount())
+        setCurrentCell(row - 1, column);
+}
+
+int TStringGrid::TopRow() const
+{
+    const int first = rowAt(0);
+    return first < 0 ? 1 : first + 1;
+}
+
+void TStringGrid::Paint_Cell(QPainter& painter, int column, int row, const QRect& rect, bool selected) const
+{
+    const QColor background = row == 0 ? fixed_color_ : selected ? palette().color(QPalette::Highlight) : cell_color_;
+    painter.fillRect(rect, background);
+    if (row == 0) {
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+    painter.setFont(font());
+    painter.setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
+    painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Cells(column, row));
+    if (On_Draw_Cell)
+        On_Draw_Cell(painter, column, row, rect, selected);
+}
+
+void TStringGrid::Mouse_Down(Qt::MouseButton button, int column, int row)
+{
+    if (On_Mouse_Down && column >= 0)
+        On_Mouse_Down(button, column, row);
+}
+
+void TStringGrid::Mouse_Move(int column, int row)
+{
+    if (On_Mouse_Move && column >= 0)
+        On_Mouse_Move(column, row);
+}
+
+bool TStringGrid::may_select(const QModelIndex& index) const
+{
+    return index.isValid() && (!On_Select_Cell || On_Select_Cell(index.column(), index.row() + 1));
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        Mouse_Down(event->button(), index.column(), index.row() + 1);
+    if (may_select(index))
+        QTableWidget::mousePressEvent(event);
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        Mouse_Move(index.column(), index.row() + 1);
+    QTableWidget::mouseMoveEvent(event);
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (On_Key_Down && On_Key_Down(event->key()))
+        return;
+    QTableWidget::keyPressEvent(event);
+}
+
+QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+    return may_select(next) ? next : currentIndex();
+}
+
+bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    return may_select(index) && QTableWidget::edit(index, trigger, event);
 }

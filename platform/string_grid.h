@@ -1,8 +1,13 @@
 #pragma once
 #include <QTableWidget>
 
+#include <functional>
+
 // A text grid addressed as Cells(column, row), whose row 0 is a fixed title
 // row that does not scroll (it is the table's header). Row counts include it.
+// The grid paints every cell itself (background, text 2 pixels in from the
+// left) and then lets its owner paint over it; the owner also decides which
+// cells may be selected, and hears edits, clicks, pointer moves and keys.
 class TStringGrid : public QTableWidget {
 public:
     TStringGrid(int columns, int rows, QWidget* parent = nullptr);
@@ -17,13 +22,52 @@ public:
     int ColWidths(int column) const;
     // A width of -1 hides the column.
     void Set_ColWidth(int column, int width);
+    // Rows are this high plus one grid line.
     void Set_DefaultRowHeight(int height);
+    int RowHeight() const { return row_height_; }
+    static constexpr int GridLineWidth = 1;
 
     // Background of the title row and of the tube cells.
     void Set_Colors(const QColor& fixed, const QColor& cells);
+    QColor Fixed_Color() const { return fixed_color_; }
+    QColor Cell_Color() const { return cell_color_; }
 
     // The area inside the border and beside the scroll bar, title row included;
     // known before the grid is first shown.
     int ClientWidth() const;
     int ClientHeight() const;
+    void Set_ClientHeight(int height);
+
+    // The current cell, and the first tube row in view (both count the title row).
+    int Col() const;
+    int Row() const;
+    void Set_Current(int column, int row);
+    int TopRow() const;
+
+    std::function<void(QPainter&, int column, int row, const QRect& rect, bool selected)> On_Draw_Cell;
+    std::function<bool(int column, int row)> On_Select_Cell;
+    std::function<void(int column, int row, const QString& text)> On_Set_Edit_Text;
+    std::function<void(Qt::MouseButton button, int column, int row)> On_Mouse_Down;
+    std::function<void(int column, int row)> On_Mouse_Move;
+    std::function<bool(int key)> On_Key_Down;  // true when the key was handled
+    std::function<void()> On_Top_Left_Changed;
+
+    // Used by the grid's header and cell painter.
+    void Paint_Cell(QPainter& painter, int column, int row, const QRect& rect, bool selected) const;
+    void Mouse_Down(Qt::MouseButton button, int column, int row);
+    void Mouse_Move(int column, int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    bool may_select(const QModelIndex& index) const;
+
+    int row_height_ = 18;
+    QColor fixed_color_ = Qt::lightGray;
+    QColor cell_color_ = Qt::white;
 };
