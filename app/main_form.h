@@ -1,4 +1,5 @@
 #pragma once
+#include "app/result_chart.h"
 #include "app/settings_lists.h"
 #include "forms/main_form_design.h"
 
@@ -55,6 +56,11 @@ public:
     // The selected test, or -1 when none can be shown.
     int Selected_Test() const;
 
+    // Result chart.
+    void CheckBox_famClick(QCheckBox* sender);
+    void GRIDTopLeftChanged();
+    Chart_Model Chart_Data;  // what the chart shows
+
     QStringList List_Example;  // the selected test's sample lines
 
     int Chart_Points_Per_Page = 12;  // tubes the chart shows at once
@@ -79,6 +85,9 @@ private:
     void Paint_Title_Cell(QPainter& painter, int column, const QRect& rect);
     void Paint_Result_Cell(QPainter& painter, int row, const QRect& rect);
     void Paint_Channel_Cell(QPainter& painter, int column, int row, const QRect& rect);
+    void Fill_Chart(int test, bool multiplex);
+
+    bool Reloading = false;  // the reload's own box changes must not reload again
 };
 
 // The status-bar clock text for an instant: " d mmmm yyyy,  h:nn:ss".

@@ -10,9 +10,12 @@
 #include "platform/tcolor.h"
 
 #include <QAbstractItemView>
+#include <QChartView>
+#include <QValueAxis>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -98,6 +101,11 @@ void TMain_Form::Connect_Grid()
     GRID->On_Key_Down = [this](int key) { return GRIDKeyDown(key); };
     GRID->On_Mouse_Move = [this](int c, int r) { GRIDMouseMove(c, r); };
     GRID->On_Mouse_Down = [this](Qt::MouseButton b, int c, int r) { GRIDMouseDown(b, c, r); };
+    GRID->On_Top_Left_Changed = [this] { GRIDTopLeftChanged(); };
+    for (int k = 0; k < Channel_Count; ++k) {
+        QCheckBox* box = channel_box(*this, k);
+        connect(box, &QCheckBox::toggled, this, [this, box] { CheckBox_famClick(box); });
+    }
 
     TestEnable->view()->setItemDelegate(new Test_Item_Painter(TestEnable));
     TestEnable->installEventFilter(new Selector_Events(this));
@@ -117,6 +125,8 @@ int TMain_Form::Selected_Test() const
 // No test to show: an empty grid of the visible rows, nothing to select.
 void TMain_Form::Clear_Grid()
 {
+    Chart_Data = {};
+    show_chart_model(Chart->chart(), Chart_Left_Axis, Chart_Bottom_Axis, Chart_Data);
     GRID->Set_RowCount(1);
     GRID->Set_RowCount(Main_Grid_Rows);
     List_Example.clear();
@@ -127,6 +137,9 @@ void TMain_Form::Clear_Grid()
 
 void TMain_Form::TestEnableExit()
 {
+    if (Reloading)
+        return;
+    const QScopedValueRollback guard(Reloading, true);
     const int t = Selected_Test();
     if (t < 0) {
         Clear_Grid();
@@ -149,15 +162,11 @@ void TMain_Form::TestEnableExit()
     Remark_label->adjustSize();
 
     int specific_channels = 0;
-    for (int k = 0; k < Channel_Count; ++k) {
-        const Channel_Role role = channel_role(Prot.Test_Code[ti], k);
-        const bool used = role != Channel_Role::Not_Used;
-        channel_box(*this, k)->setChecked(used);
-        channel_box(*this, k)->setEnabled(used);
-        if (role == Channel_Role::Specific)
+    for (int k = 0; k < Channel_Count; ++k)
+        if (channel_role(Prot.Test_Code[ti], k) == Channel_Role::Specific)
             ++specific_channels;
-    }
     const bool multiplex = specific_channels > 1;
+    Fill_Chart(t, multiplex);
     GRID->Set_ColWidth(2, multiplex ? -1 : Result_Col_Width);
     Grid_Click_Flags.fill(multiplex ? 1 : 0);
 
@@ -357,4 +366,42 @@ void TMain_Form::Draw_Result_Text(QPainter& painter, const QString& text, const 
     painter.setFont(font);
     painter.setPen(color);
     draw_centred(painter, rect, text);
+}
+
+// Bars of the test's tubes, limit lines, and the boxes: ticked and enabled
+// exactly for the channels the test uses (each change acts as a click).
+void TMain_Form::Fill_Chart(int test, bool multiplex)
+{
+    const auto t = size_t(test);
+    std::array<QStringList, 4> texts;
+    for (int k = 0; k < Channel_Count; ++k)
+        for (int row = 1; row <= Prot.Test_Amount[t]; ++row)
+            texts[size_t(k)].append(GRID->Cells(3 + k, row));
+    Chart_Data = chart_model(texts, Prot.Test_Lim[t], multiplex, to_qcolor(Result_Colors[Color_Specific]),
+                             to_qcolor(Result_Colors[Color_Internal_Control]));
+    for (int k = 0; k < Channel_Count; ++k) {
+        const bool used = channel_role(Prot.Test_Code[t], k) != Channel_Role::Not_Used;
+        channel_box(*this, k)->setChecked(used);
+        channel_box(*this, k)->setEnabled(used);
+        Chart_Data.visible[size_t(k)] = used;
+    }
+    show_chart_model(Chart->chart(), Chart_Left_Axis, Chart_Bottom_Axis, Chart_Data);
+}
+
+void TMain_Form::CheckBox_famClick(QCheckBox* sender)
+{
+    const int channel = 3 - sender->property("Tag").toInt();
+    Chart_Data.visible[size_t(channel)] = sender->isChecked();
+    if (Reloading)
+        return;
+    show_chart_model(Chart->chart(), Chart_Left_Axis, Chart_Bottom_Axis, Chart_Data);
+    GRID->viewport()->update();
+    GRID->setFocus();
+}
+
+// The tube axis follows the grid's top row, so the bars stay beside their rows.
+void TMain_Form::GRIDTopLeftChanged()
+{
+    const double top = GRID->TopRow() - 1;
+    Chart_Left_Axis->setRange(top + Chart_Axis_Min, top + Chart_Axis_Max);
 }

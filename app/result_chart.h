@@ -1,0 +1,40 @@
+#pragma once
+// The chart beside the result grid: one row of horizontal bars per tube, one
+// bar per channel, and the test's limits as vertical lines across all tubes.
+// The model is what the chart shows; tests read it instead of pixels.
+#include "app/protocol.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+
+class QChart;
+class QValueAxis;
+
+struct Chart_Line {
+    double value;
+    QColor color;
+    Qt::PenStyle style = Qt::SolidLine;
+};
+
+struct Chart_Model {
+    std::array<QVector<double>, 4> bars;  // by channel: Fam, Hex, Rox, Cy5
+    std::array<QColor, 4> colors;
+    std::array<bool, 4> visible{true, true, true, true};
+    QVector<Chart_Line> lines;
+};
+
+// Bars from the channels' texts of a test's tubes (a text that is empty or no
+// number is a zero bar at its own place), at most 500 a channel; the limit
+// lines, or the zero line alone for a multiplex test.
+Chart_Model chart_model(const std::array<QStringList, 4>& channel_texts, const std::array<float, 8>& limits,
+                        bool multiplex, QColor fam_color, QColor hex_color);
+
+// The top of the value axis: the largest value shown, or 1 with nothing shown.
+double chart_value_max(const Chart_Model& model);
+
+// Puts the model into the chart, whose axes stay as they are but for the
+// value axis's maximum.
+void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_axis, const Chart_Model& model);
