@@ -1,32 +1,33 @@
 // The main window's set-up commands, tool-button hints, Help, resizing and
 // the language of its captions.
+#include "app/color_form.h"
 #include "app/form_resize.h"
 #include "app/main_form.h"
 #include "app/main_globals.h"
+#include "app/new_form.h"
+#include "app/num_form.h"
+#include "app/operator_form.h"
+#include "app/test_form.h"
 #include "app/unsaved_results.h"
 #include "platform/message_boxes.h"
 #include "platform/string_grid.h"
 
 #include <QChartView>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QValueAxis>
-#include <QVBoxLayout>
 
 namespace {
 
-// Stands in for a set-up dialog that is not built yet.
-void show_placeholder_dialog(const QString& title)
+// A set-up dialog lives only while its command runs; it writes its changes
+// back into the main window's lists and settings itself on Ok.
+template <typename Form>
+void run_setup_dialog(Form*& form_variable)
 {
-    QDialog dialog(Main_Form);
-    dialog.setWindowTitle(title);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    Form dialog(Main_Form);
+    form_variable = &dialog;
     Show_Modal(dialog);
+    form_variable = nullptr;
 }
 
 struct Tool_Hint {
@@ -103,32 +104,34 @@ void TMain_Form::New_submenuClick()
     GRID->setFocus();
     if (TestEnable->isVisible())
         TestEnable->setFocus();
-    show_placeholder_dialog(New_submenu->text());
+    run_setup_dialog(New_Form);
+    GRID->Set_ClientWidth(Main_Grid_Width);
+    GRID->Set_Current(GRID->Row(), 1);
     Refocus_Grid();
     ToolBar->update();
 }
 
 void TMain_Form::Operator_submenuClick()
 {
-    show_placeholder_dialog(Operator_submenu->text());
+    run_setup_dialog(Operator_Form);
     ToolBar->update();
 }
 
 void TMain_Form::Test_submenuClick()
 {
-    show_placeholder_dialog(Test_submenu->text());
+    run_setup_dialog(Test_Form);
     ToolBar->update();
 }
 
 void TMain_Form::Numeration_submenuClick()
 {
-    show_placeholder_dialog(Numeration_submenu->text());
+    run_setup_dialog(Num_Form);
     ToolBar->update();
 }
 
 void TMain_Form::Color_submenuClick()
 {
-    show_placeholder_dialog(Color_submenu->text());
+    run_setup_dialog(Color_Form);
     GRID->viewport()->update();
     Refocus_Grid();
     set_background(Fam_label, Result_Colors[Color_Specific]);

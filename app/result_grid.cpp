@@ -258,15 +258,7 @@ void TMain_Form::GRIDMouseDown(Qt::MouseButton button, int, int row)
 
 QString TMain_Form::Center_In_GRID(const QString& text, int column) const
 {
-    const QString trimmed = text.trimmed();
-    const QFontMetrics metrics(GRID->font());
-    const int half = (GRID->ColWidths(column) - metrics.horizontalAdvance(trimmed)) / 2;
-    QString blanks;
-    // Bounded: a blank may measure 0 pixels in some fonts.
-    while (metrics.horizontalAdvance(blanks) < half && blanks.size() < 1000)
-        blanks += u' ';
-    blanks.chop(1);
-    return blanks + trimmed;
+    return GRID->Centred_Text(text, column);
 }
 
 void TMain_Form::GRIDDrawCell(QPainter& painter, int column, int row, const QRect& rect, bool selected)

@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
+#include "run/search_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -122,6 +123,7 @@ void TMain_Form::FormClose(Close_Action& action)
 
     if (Protocol_Dat_Changed)
         Write_Protocol_Dat();
+    Close_Search_Window();
     if (Log_File) {
         std::fclose(Log_File);
         Log_File = nullptr;
@@ -141,9 +143,3 @@ void TMain_Form::Write_Protocol_Dat()
 {
     replace_file(Protocol_Dat_Path, protocol_dat_bytes(Protocol_Dat_Lines, Operator));
 }
-
-// Opens the result file named in Open_FileName; the result-file work fills it in.
-void TMain_Form::Open_submenuClick() {}
-
-// Saves the measured results; the result-file work fills it in.
-void TMain_Form::Save_submenuClick() {}

@@ -63,3 +63,13 @@ QString from_cp1251(QByteArrayView bytes)
         *out++ = QChar(char_of(static_cast<unsigned char>(b)));
     return text;
 }
+
+bool is_storable_text(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n' || u == 0 || c.isSurrogate() || (u != u'?' && byte_of(u) == '?'))
+            return false;
+    }
+    return true;
+}

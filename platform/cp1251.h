@@ -13,3 +13,7 @@ QByteArray to_cp1251(QStringView text);
 // Every byte maps to one character; 0x98, undefined in the code page, maps to
 // U+0098 so that any byte sequence survives a round trip.
 QString from_cp1251(QByteArrayView bytes);
+
+// True when the text can be kept as one line of a Windows-1251 file: no CR,
+// LF or NUL, and only characters the code page holds.
+bool is_storable_text(QStringView text);

@@ -56,13 +56,27 @@ public:
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        editor->setValidator(grid_->Editor_Validator);
         const int column = index.column(), row = index.row() + 1;
+        if (grid_->On_Get_Edit_Text)
+            grid_->On_Get_Edit_Text(column, row);
         QObject::connect(editor, &QLineEdit::textEdited, grid_, [this, column, row](const QString& text) {
             grid_->setCurrentCell(row - 1, column);
+            grid_->Set_Cell(column, row, text);
             if (grid_->On_Set_Edit_Text)
                 grid_->On_Set_Edit_Text(column, row, text);
         });
         return editor;
+    }
+
+    // The cell follows the editor as it is typed; giving the editor back its
+    // own text would move its cursor to the end.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* line = static_cast<QLineEdit*>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (line->text() != text)
+            line->setText(text);
     }
 
 private:
@@ -167,9 +181,28 @@ int TStringGrid::ClientHeight() const
     return height() - 2 * frameWidth();
 }
 
+void TStringGrid::Set_ClientWidth(int width)
+{
+    resize(this->width() - ClientWidth() + width, height());
+}
+
 void TStringGrid::Set_ClientHeight(int height)
 {
     resize(width(), height + 2 * frameWidth());
+}
+
+QString TStringGrid::Centred_Text(const QString& text, int column) const
+{
+    const QString trimmed = text.trimmed();
+    const QFontMetrics metrics(font());
+    const int half = (ColWidths(column) - metrics.horizontalAdvance(trimmed)) / 2;
+    QString blanks;
+    // Bounded: a blank may measure 0 pixels in some fonts.
+    do
+        blanks += u' ';
+    while (metrics.horizontalAdvance(blanks) < half && blanks.size() < 1000);
+    blanks.chop(1);
+    return blanks + trimmed;
 }
 
 int TStringGrid::Col() const
@@ -185,6 +218,14 @@ int TStringGrid::Row() const
 void TStringGrid::Set_Current(int column, int row)
 {
     if (row >= 1 && row < RowCount() && column >= 0 && column < ColCount())
+        setCurrentCell(row - 1, column);
+}
+
+void TStringGrid::Select_Cell(int column, int row)
+{
+    if (row < 1 || row >= RowCount() || column < 0 || column >= ColCount() || (column == Col() && row == Row()))
+        return;
+    if (!On_Select_Cell || On_Select_Cell(column, row))
         setCurrentCell(row - 1, column);
 }
 
@@ -227,13 +268,14 @@ bool TStringGrid::may_select(const QModelIndex& index) const
     return index.isValid() && (!On_Select_Cell || On_Select_Cell(index.column(), index.row() + 1));
 }
 
+// The cell is selected (or refused) first, then the owner hears the press.
 void TStringGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid())
-        Mouse_Down(event->button(), index.column(), index.row() + 1);
     if (may_select(index))
         QTableWidget::mousePressEvent(event);
+    if (index.isValid())
+        Mouse_Down(event->button(), index.column(), index.row() + 1);
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event)
@@ -241,6 +283,10 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid())
         Mouse_Move(index.column(), index.row() + 1);
+    // A drag moves the current cell only where a click could.
+    const bool dragged_elsewhere = event->buttons() != Qt::NoButton && index.isValid() && index != currentIndex();
+    if (dragged_elsewhere && !may_select(index))
+        return;
     QTableWidget::mouseMoveEvent(event);
 }
 
@@ -257,7 +303,9 @@ QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     return may_select(next) ? next : currentIndex();
 }
 
+// Qt asks on every press and key; only an editor about to open needs the owner's consent.
 bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    return may_select(index) && QTableWidget::edit(index, trigger, event);
+    const bool opens = trigger == AllEditTriggers || (editTriggers() & trigger);
+    return (!opens || may_select(index)) && QTableWidget::edit(index, trigger, event);
 }

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+class QValidator;
+
 // A text grid addressed as Cells(column, row), whose row 0 is a fixed title
 // row that does not scroll (it is the table's header). Row counts include it.
 // The grid paints every cell itself (background, text 2 pixels in from the
@@ -36,21 +38,32 @@ public:
     // known before the grid is first shown.
     int ClientWidth() const;
     int ClientHeight() const;
+    void Set_ClientWidth(int width);
     void Set_ClientHeight(int height);
+
+    // The text trimmed and preceded by as many blanks as bring it to the
+    // middle of the column, measured in the grid's font.
+    QString Centred_Text(const QString& text, int column) const;
 
     // The current cell, and the first tube row in view (both count the title row).
     int Col() const;
     int Row() const;
     void Set_Current(int column, int row);
+    // Moves the current cell as a key or a click would: only when
+    // On_Select_Cell allows it.
+    void Select_Cell(int column, int row);
     int TopRow() const;
 
     std::function<void(QPainter&, int column, int row, const QRect& rect, bool selected)> On_Draw_Cell;
     std::function<bool(int column, int row)> On_Select_Cell;
+    // While a cell is edited its text follows the editor, key by key.
+    std::function<void(int column, int row)> On_Get_Edit_Text;  // an editor opens
     std::function<void(int column, int row, const QString& text)> On_Set_Edit_Text;
     std::function<void(Qt::MouseButton button, int column, int row)> On_Mouse_Down;
     std::function<void(int column, int row)> On_Mouse_Move;
     std::function<bool(int key)> On_Key_Down;  // true when the key was handled
     std::function<void()> On_Top_Left_Changed;
+    const QValidator* Editor_Validator = nullptr;  // refuses what may not be typed into a cell
 
     // Used by the grid's header and cell painter.
     void Paint_Cell(QPainter& painter, int column, int row, const QRect& rect, bool selected) const;

@@ -45,3 +45,16 @@ TEST(Cp1251, CyrillicTextTakesOneBytePerCharacter)
     EXPECT_FALSE(bytes.contains('?'));
     EXPECT_EQ(from_cp1251(bytes), text);
 }
+
+TEST(Cp1251, StorableTextIsOneLineOfTheCodePage)
+{
+    EXPECT_TRUE(is_storable_text(u"HBV-2 проба №5, ?"));
+    EXPECT_TRUE(is_storable_text(u""));
+    EXPECT_TRUE(is_storable_text(u"a\tb"));
+    EXPECT_FALSE(is_storable_text(u"one\r\ntwo"));
+    EXPECT_FALSE(is_storable_text(u"one\ntwo"));
+    EXPECT_FALSE(is_storable_text(QString("a") + QChar(0) + "b"));
+    EXPECT_FALSE(is_storable_text(u"\u4E2D"));
+    EXPECT_FALSE(is_storable_text(u"\U0001F600"));
+    EXPECT_FALSE(is_storable_text(u"\u00FC"));
+}

@@ -63,16 +63,17 @@ TEST_F(MenuCommands, NewAsksAboutUnsavedResultsFirst)
     Protocol_Created = Meas_Complete = 1;
     Res_Saved = 0;
     Dialog_Script script;
-    script.answer(IDCANCEL).answer(IDYES);
+    script.answer(IDCANCEL).answer(IDYES).answer(QString());  // Yes runs Save; its dialog is cancelled
     form->New_submenuClick();
     form->New_submenuClick();
-    ASSERT_EQ(script.shown().size(), 2u);  // neither answer opened the dialog
+    ASSERT_EQ(script.shown().size(), 3u);  // neither answer opened the dialog
     EXPECT_EQ(script.shown()[0].text, "Вы не сохранили результаты детекции. Сохранить существующий протокол?");
+    EXPECT_EQ(script.shown()[2].kind, Box_Kind::Save_File);
 
     script.answer(IDNO).answer([](QDialog&) { return 0; });
     form->New_submenuClick();
-    ASSERT_EQ(script.shown().size(), 4u);
-    EXPECT_EQ(script.shown()[3].kind, Box_Kind::Modal);
+    ASSERT_EQ(script.shown().size(), 5u);
+    EXPECT_EQ(script.shown()[4].kind, Box_Kind::Modal);
 }
 
 TEST_F(MenuCommands, HelpIsRussianInBothLanguages)

@@ -162,6 +162,8 @@ TEST_F(StartupAndClose, UnsavedResultsQuestionComesFirst)
 
     for (int answer : {IDCANCEL, IDYES}) {
         script.answer(answer);
+        if (answer == IDYES)
+            script.answer(QString());  // Yes runs Save, whose dialog is cancelled here
         form->close();
         EXPECT_TRUE(form->isVisible()) << answer;
     }
@@ -172,7 +174,8 @@ TEST_F(StartupAndClose, UnsavedResultsQuestionComesFirst)
     script.answer(IDNO);
     form->close();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(script.shown().size(), 3u);
+    ASSERT_EQ(script.shown().size(), 4u);
+    EXPECT_EQ(script.shown()[2].kind, Box_Kind::Save_File);
 }
 
 TEST_F(StartupAndClose, LimitsFollowACommaSeparatorBeforeTheCopyIsTaken)

@@ -1,0 +1,50 @@
+#pragma once
+// The result file: a three-line header, one block per test with its limits,
+// note, normalisation and maximum values, tube count and one 75-byte line
+// per tube, then "$$$". Windows-1251 text with CR LF line ends; the labels
+// are in the interface language of the moment of saving, and the reader
+// takes either language, and the older variant with fewer values as well.
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+constexpr int Result_Columns = 7;      // tube, sample, result, Fam, Hex, Rox, Cy5
+constexpr int Max_File_Tubes = 500;    // tubes of a test that a file gives the grid
+constexpr int32_t Default_Test_Code = 0xA4;
+
+struct Result_Test {
+    QString name;
+    int32_t code = 0;
+    std::array<float, 8> limits{};
+    QString note;
+    std::array<float, 4> norm{};  // Fam, Hex, Rox, Cy5
+    std::array<float, 4> max{};
+    int32_t amount = 0;
+    int32_t background = 0;  // not written: the reader counts the background words
+    std::array<QString, Result_Columns> columns;  // one CR LF ended line per tube
+};
+
+struct Result_File {
+    QString date;  // written after the date label; read back as that line without its first six characters
+    QString protocol_number;
+    QString protocol_info;
+    QString operator_name;
+    std::vector<Result_Test> tests;
+};
+
+// The file's bytes. Each test writes `amount` tube lines, taking line j of
+// every column with Get_Line.
+QByteArray result_file_bytes(const Result_File& file, bool english);
+
+// Puts a trimmed tube-line field into the form the grid column keeps.
+using Column_Centring = std::function<QString(const QString& field, int column)>;
+
+// The file read back, or nothing when its first line holds neither "Дата:"
+// nor "Date:". At most 30 tests and 500 tubes a test are read; every field
+// that cannot be read stays 0 or empty.
+std::optional<Result_File> read_result_file(const QByteArray& bytes, const Column_Centring& centre);

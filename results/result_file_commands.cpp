@@ -1,0 +1,117 @@
+// The main window's Save and Open of result files.
+#include "app/language_message.h"
+#include "app/main_form.h"
+#include "app/main_globals.h"
+#include "app/unsaved_results.h"
+#include "platform/file_io.h"
+#include "platform/status_bar.h"
+#include "platform/string_grid.h"
+#include "results/new_file.h"
+#include "results/result_file.h"
+#include "results/result_file_dialogs.h"
+#include "results/result_file_protocol.h"
+#include "results/saved_protocol_number.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+void TMain_Form::Save_submenuClick()
+{
+    if (!Protocol_Created || !Meas_Complete) {
+        Show_In_Language({"Вы не провели измерения протокола!", "Внимание", MB_OK | MB_ICONWARNING},
+                         {"Current protocol measurements are not completed!", Dlg_Type::Warning, mbOK});
+        return;
+    }
+    const bool english = Language != 0;
+    const File_Dialog_Request request =
+        save_result_request(english, Protocol_label->text(),
+                            operator_result_folder(Operator, Dir, Operator_label->text()),
+                            QDateTime::currentDateTime());
+    QString path;
+    for (;;) {
+        path = Save_File_Dialog(request);
+        if (path.isEmpty())
+            return;
+        if (!QFileInfo::exists(path))
+            break;
+        Show_In_Language({"Файл с таким именем уже существует!", "Внимание", MB_OK | MB_ICONWARNING},
+                         {"File with such name already exists!", Dlg_Type::Warning, mbOK});
+    }
+
+    QStringList test_names;
+    for (int i = 0; i < TestEnable->count(); ++i)
+        test_names << TestEnable->itemText(i);
+    const Result_File file{StatusBar->Panel_Text(0), Protocol_label->text(), Protocol_Info,
+                           Operator_label->text(), result_tests_of(Prot, test_names)};
+    if (!write_new_file(path, result_file_bytes(file, english))) {
+        ShowMessage("Файл не удается создать!");
+        return;
+    }
+    make_read_only(path);
+
+    StatusBar->Set_Panel_Text(3, QFileInfo(path).fileName() + "__" + StatusBar->Panel_Text(0));
+    Res_Saved = 1;
+    if (record_protocol_number(Protocol_Dat_Lines, Operator_label->text(), Protocol_label->text()))
+        Protocol_Dat_Changed = 1;
+}
+
+void TMain_Form::Open_submenuClick()
+{
+    if (has_unsaved_results() && Open_FileName.isEmpty()) {
+        const int answer = Show_In_Language(
+            {"Вы не сохранили проведенные измерения. Сохранить существующий протокол?", "Внимание",
+             MB_YESNOCANCEL | MB_ICONQUESTION},
+            {"Current protocol is not saved. Save?", Dlg_Type::Warning, mbYes | mbNo | mbCancel});
+        if (answer == IDCANCEL)
+            return;
+        if (answer == IDYES) {
+            Save_submenuClick();
+            return;
+        }
+    }
+    Grid_Click_Flags = {};
+
+    // Taken once, found or not: a name left behind would let every later
+    // Open skip the question about unsaved results.
+    QString path = std::exchange(Open_FileName, QString());
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        path = Open_File_Dialog(open_result_request(Language != 0));
+        if (path.isEmpty()) {
+            GRID->viewport()->update();
+            return;
+        }
+    }
+    const auto bytes = read_whole_file(path);
+    if (!bytes) {
+        ShowMessage("Файл не удается открыть!");
+        return;
+    }
+    const auto file = read_result_file(*bytes, [this](const QString& field, int column) {
+        return Center_In_GRID(field, column);
+    });
+    if (!file) {
+        Show_In_Language(
+            {"Выбранный файл не является файлом базы данных результатов!", "Внимание", MB_OK | MB_ICONERROR},
+            {"The selected file is not a file database result!", Dlg_Type::Error, mbOK});
+        return;
+    }
+
+    Prot = protocol_of(*file);
+    Protocol_label->setText(file->protocol_number);
+    Protocol_Info = file->protocol_info;
+    Operator_label->setText(file->operator_name);
+    TestEnable->clear();
+    for (const Result_Test& test : file->tests)
+        TestEnable->addItem(test.name);
+    TestEnable->setVisible(true);
+    TestEnable->setCurrentIndex(0);
+    TestEnable->setFocus();
+    GRID->setFocus();
+    TestEnableExit();
+
+    StatusBar->Set_Panel_Text(3, QFileInfo(path).fileName() + "__ " + file->date);
+    From_File = 1;
+    Protocol_Created = 0;
+    Meas_Complete = 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What the save and open dialogs of result files show.
+#include "platform/message_boxes.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+// The operator's result folder (the entry of `dirs` beside the operator's
+// exact name in `operators`), or the home folder when the operator has none.
+QString operator_result_folder(const QStringList& operators, const QStringList& dirs, const QString& operator_name);
+
+// Proposes "Протокол №<number>  <d><mmm><yyyy>" (English: "Protocol №...")
+// in `folder`. A name typed without an extension gets ".zun", where Open and
+// the command line look for result files.
+File_Dialog_Request save_result_request(bool english, const QString& protocol_number, const QString& folder,
+                                        const QDateTime& now);
+
+File_Dialog_Request open_result_request(bool english);

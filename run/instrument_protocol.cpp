@@ -1,0 +1,215 @@
+#include "run/instrument_protocol.h"
+
+#include "platform/c_scan.h"
+
+namespace {
+
+bool is_blank(QChar c)
+{
+    switch (c.unicode()) {
+    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Reads a reply item by item as a scanf format of "%s" and "%ld" does: each
+// item skips blanks, and the first item that fails ends the reading.
+class Reply_Reader {
+public:
+    explicit Reply_Reader(QStringView text) : rest_(text) {}
+
+    bool word(QString& word)
+    {
+        skip_blanks();
+        qsizetype length = 0;
+        while (length < rest_.size() && !is_blank(rest_[length]))
+            ++length;
+        return take(length, [&] { word = rest_.first(length).toString(); });
+    }
+
+    bool number(int64_t& number)
+    {
+        skip_blanks();
+        qsizetype length = 0;
+        if (length < rest_.size() && (rest_[0] == u'+' || rest_[0] == u'-'))
+            ++length;
+        const qsizetype first_digit = length;
+        while (length < rest_.size() && is_digit(rest_[length]))
+            ++length;
+        if (length == first_digit)
+            length = 0;
+        return take(length, [&] { scan_long(rest_.first(length), number); });
+    }
+
+private:
+    void skip_blanks()
+    {
+        while (!rest_.isEmpty() && is_blank(rest_[0]))
+            rest_ = rest_.mid(1);
+    }
+
+    template <typename Store>
+    bool take(qsizetype length, Store store)
+    {
+        if (failed_ || length == 0) {
+            failed_ = true;
+            return false;
+        }
+        store();
+        rest_ = rest_.mid(length);
+        return true;
+    }
+
+    QStringView rest_;
+    bool failed_ = false;
+};
+
+} // namespace
+
+QString command_text(const QString& word, const QStringList& arguments)
+{
+    QString text = word;
+    for (const QString& argument : arguments)
+        text += u' ' + argument;
+    return text + u'\r';
+}
+
+bool holds_reply_end(QStringView received)
+{
+    return received.contains(Reply_End);
+}
+
+QString without_reply_end(QString received)
+{
+    const qsizetype at = received.indexOf(Reply_End);
+    if (at >= 0)
+        received.remove(at, Reply_End.size());
+    return received;
+}
+
+bool not_understood(QStringView reply)
+{
+    return reply == u"?";
+}
+
+bool from_self_test(QStringView reply)
+{
+    return reply.contains(u"TEST");
+}
+
+bool echo_matches(QStringView command, QStringView reply)
+{
+    if (command.isEmpty())
+        return true;
+    const QChar letter = command[0];
+    if (letter == u'P' || letter == u'T' || letter == u'W') {
+        QString bare = command.toString();
+        bare.remove(u'\r');
+        return reply == bare;
+    }
+    if (QStringView(u"ABCEFGKLMNUVXv").contains(letter))
+        return !reply.isEmpty() && reply[0] == letter;
+    return true;
+}
+
+QString without_echo(const QString& reply, QChar letter)
+{
+    return reply.startsWith(letter) ? reply.mid(1) : reply;
+}
+
+const std::array<Instrument_Model, 8>& instrument_models()
+{
+    using enum Parameters_Form;
+    static const std::array<Instrument_Model, 8> models = {{
+        {"ZUNA V3.0", "", 0, 2, false, None, false},
+        {"ZUNA V3.1", "", 1, 2, false, None, false},
+        {"ZUNA V4.0", "", 1, 2, false, None, false},
+        {"ZUNA V3.2", "3.2", 1, 2, false, None, false},
+        {"ZUNA V3.3", "3.3", 1, 2, false, Short, true},
+        {"ZUNA V3.5", "3.5", 1, 2, false, Short, false},
+        {"ZUNA V3.4", "3.4", 1, 2, true, Long, true},
+        {"ZUNA V4.4", "4.4", 1, 4, true, Long, true},
+    }};
+    return models;
+}
+
+std::optional<Instrument_Model> model_in_reply(QStringView reply)
+{
+    for (const Instrument_Model& model : instrument_models())
+        if (reply.contains(model.identity))
+            return model;
+    return std::nullopt;
+}
+
+QString clamp_percent(const QString& percent)
+{
+    int64_t value = 0;
+    return scan_long(percent, value) && value > 97 ? QStringLiteral("97") : percent;
+}
+
+void read_parameters(QStringView reply, Parameters_Form form, Device_Parameters& into)
+{
+    if (form == Parameters_Form::None)
+        return;
+    const QString text = form == Parameters_Form::Long ? without_echo(reply.toString(), u'v') : reply.toString();
+    Reply_Reader reader(text);
+    if (form == Parameters_Form::Short) {
+        into.parameters[0] = into.parameters[1] = 3000;
+        into.dark[0] = into.dark[1] = 0;
+        reader.word(into.serial) && reader.number(into.parameters[0]) && reader.number(into.parameters[1])
+            && reader.number(into.dark[0]) && reader.number(into.dark[1]);
+        return;
+    }
+    if (!reader.word(into.serial))
+        return;
+    for (int64_t& p : into.parameters)
+        if (!reader.number(p))
+            return;
+    for (int64_t& d : into.dark)
+        if (!reader.number(d))
+            return;
+}
+
+std::array<int64_t, 8> read_measurement(QStringView reply)
+{
+    std::array<int64_t, 8> values{};
+    const QString numbers = without_echo(reply.toString(), u'M');
+    Reply_Reader reader(numbers);
+    for (int64_t& v : values)
+        if (!reader.number(v))
+            break;
+    return values;
+}
+
+int64_t read_position_status(QStringView reply)
+{
+    int64_t status = 0;
+    Reply_Reader reader(reply);
+    if (reply.startsWith(u'S')) {
+        QString word;
+        int64_t steps = 0;
+        reader.word(word) && reader.number(steps) && reader.number(status);
+    } else {
+        reader.number(status);
+    }
+    return status;
+}
+
+int64_t read_link_status(QStringView reply)
+{
+    QString word;
+    int64_t status = 0;
+    Reply_Reader reader(reply);
+    reader.word(word) && reader.number(status);
+    return status;
+}
+
+int64_t read_number(QStringView text, int64_t preset)
+{
+    Reply_Reader(text).number(preset);
+    return preset;
+}

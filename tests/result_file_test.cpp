@@ -1,0 +1,312 @@
+#include "platform/date_time_format.h"
+#include "platform/decimal_separator.h"
+#include "result_file_sample.h"
+#include "results/c_fields.h"
+#include "results/get_line.h"
+#include "results/result_file.h"
+#include "results/result_file_dialogs.h"
+#include "results/result_file_protocol.h"
+#include "results/saved_protocol_number.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+QString as_is(const QString& field, int)
+{
+    return field;
+}
+
+Result_File sample_record(const QString& info)
+{
+    return {" 5 марта 2025,  9:05:02", "12", info, "Ivanov", result_tests_of(sample_protocol(), {"HBV", "MULTI"})};
+}
+
+Result_File read(const QString& text)
+{
+    const auto file = read_result_file(to_cp1251(text), as_is);
+    EXPECT_TRUE(file.has_value());
+    return file.value_or(Result_File{});
+}
+
+QString header(const QString& date_label = "Date: ")
+{
+    return date_label + " 5 March 2025,  9:05:02\r\nProtocol: 7\r\nOperator: Petrov\r\n";
+}
+
+// One test block with `tubes` as its tube lines.
+QString test_block(const QString& test_line, const QString& amount, const QString& tubes = {})
+{
+    return test_line + "\r\nLim: 1 2 3 4 5 6 7 8\r\nNote: n\r\nNorm: 1 2 3 4\r\nMax: 5 6 7 8\r\nAmount: " + amount
+         + "\r\n" + tubes;
+}
+
+class SeparatorOverride : public ::testing::Test {
+protected:
+    void SetUp() override { override_decimal_separator(u'.'); }
+    void TearDown() override { override_decimal_separator(std::nullopt); }
+};
+
+} // namespace
+
+TEST(GetLine, TakesOneTrimmedLineOfACrLfText)
+{
+    const struct {
+        QString text;
+        int n;
+        QString line;
+    } cases[] = {
+        {"a\r\nb\r\n", 1, "b"},
+        {"a\r\nb", 1, ""},
+        {" x \r\n", 0, "x"},
+        {"a\r\nb\r\n", 2, ""},
+        {"a\r\nb\r\n", INT_MAX, ""},
+        {"a\r\nb\r\n", -1, ""},
+        {"\t\x01 y\r\n", 0, "y"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Get_Line(c.text, c.n), c.line) << c.text.toStdString() << " " << c.n;
+}
+
+TEST(CFields, StopAtTheFirstConversionThatFailsAsSscanfDoes)
+{
+    float v[4] = {-9, -9, -9, -9};
+    C_Fields a("Lim: 1.5x 2");
+    QString word;
+    EXPECT_TRUE(a.word(word));
+    EXPECT_TRUE(a.real(v[0]));
+    EXPECT_FALSE(a.real(v[1]));
+    EXPECT_FALSE(a.real(v[2]));  // stays stopped
+    EXPECT_EQ(v[0], 1.5f);
+    EXPECT_EQ(v[1], -9);
+
+    C_Fields b("1.5-2\t+.5e1 5. --1");
+    for (float& x : v)
+        b.real(x);
+    EXPECT_EQ(v[0], 1.5f);
+    EXPECT_EQ(v[1], -2);
+    EXPECT_EQ(v[2], 5);
+    EXPECT_EQ(v[3], 5);
+
+    int32_t number = -9;
+    C_Fields c("Test: X 12abc");
+    EXPECT_TRUE(c.word(word) && c.word(word) && c.integer(number));
+    EXPECT_EQ(word, "X");
+    EXPECT_EQ(number, 12);
+}
+
+TEST(ResultFileWriter, WritesTheFormatByteForByteInEachLanguage)
+{
+    EXPECT_EQ(result_file_bytes(sample_record("SN0451"), false), sample_file(Russian_Labels, "SN0451"));
+    // Without an instrument text the protocol line ends with the blank.
+    EXPECT_EQ(result_file_bytes(sample_record(""), true), sample_file(English_Labels, ""));
+}
+
+TEST(ResultFileWriter, TubeLinesAreAlways75Bytes)
+{
+    const struct {
+        QString tube, sample;
+        QByteArray line;
+    } cases[] = {
+        {"", "x", "                _              x"},
+        {"a b  c", "", "           a_b__c               "},
+        {"1", "日本語テスト😀", "                1        ???????"},
+        {"123456789012345678", "ABCDEFGHIJKLMNOP", "12345678901234567 ABCDEFGHIJKLMN"},
+    };
+    for (const auto& c : cases) {
+        Result_Test test;
+        test.amount = 1;
+        test.columns = {c.tube + "\r\n", c.sample + "\r\n", "+\r\n", "1\r\n", "", "", ""};
+        const QByteArray bytes = result_file_bytes({"d", "1", "", "op", {test}}, true);
+        const QByteArray expected = c.line + "          +       1                        \r\n$$$\r\n";
+        EXPECT_TRUE(bytes.endsWith(expected)) << bytes.toStdString();
+        EXPECT_EQ(expected.indexOf('\r'), 75);
+    }
+}
+
+TEST_F(SeparatorOverride, ReadingBackRecoversEveryField)
+{
+    for (const bool english : {false, true}) {
+        const Result_File file = read(from_cp1251(result_file_bytes(sample_record("SN0451"), english)));
+        EXPECT_EQ(file.date, " 5 марта 2025,  9:05:02");
+        EXPECT_EQ(file.protocol_number, "12");
+        EXPECT_EQ(file.protocol_info, "SN0451");
+        EXPECT_EQ(file.operator_name, "Ivanov");
+
+        Protocol expected = sample_protocol();
+        expected.Col_Tube[0] = "1\r\nA_1\r\n3\r\n";
+        expected.Col_Sample[0] = "Иванов\r\n\r\nK-\r\n";
+        expected.Col_Result[0] = "+\r\nfailure\r\nфон\r\n";
+        expected.Col_Fam[0] = "3.50\r\n1.00\r\n0.20\r\n";
+        expected.Col_Hex[0] = "2.00\r\nabc\r\n0.10\r\n";
+        expected.Col_Tube[1] = "12345678901234567\r\n";
+        expected.Col_Sample[1] = "ABCDEFGHIJKLMN\r\n";
+        expected.Col_Fam[1] = "1234.56\r\n";
+        expected.Test_Background[0] = 1;
+        expected.Test_Lim[0] = {1.5f, 3, 1.25f, 1.25f, 1.5f, 3, 1.5f, 3};  // its last five were 0
+        const Protocol got = protocol_of(file);
+        EXPECT_EQ(got.Protocol_Tests, "HBV\r\nMULTI\r\n");
+        for (size_t t = 0; t < 2; ++t) {
+            EXPECT_EQ(got.Col_Tube[t], expected.Col_Tube[t]) << t;
+            EXPECT_EQ(got.Col_Sample[t], expected.Col_Sample[t]) << t;
+            EXPECT_EQ(got.Col_Result[t], expected.Col_Result[t]) << t;
+            EXPECT_EQ(got.Col_Fam[t], expected.Col_Fam[t]) << t;
+            EXPECT_EQ(got.Col_Hex[t], expected.Col_Hex[t]) << t;
+            EXPECT_EQ(got.Col_Rox[t], expected.Col_Rox[t]) << t;
+            EXPECT_EQ(got.Col_Cy5[t], expected.Col_Cy5[t]) << t;
+            EXPECT_EQ(got.Test_Note[t], expected.Test_Note[t]) << t;
+            EXPECT_EQ(got.Test_Amount[t], expected.Test_Amount[t]) << t;
+            EXPECT_EQ(got.Test_Background[t], expected.Test_Background[t]) << t;
+            EXPECT_EQ(got.Test_Lim[t], expected.Test_Lim[t]) << t;
+            EXPECT_EQ(got.Test_Code[t], expected.Test_Code[t]) << t;
+            EXPECT_FLOAT_EQ(got.Test_Norm_Fam[t], expected.Test_Norm_Fam[t]) << t;
+            EXPECT_EQ(got.Test_Norm_Hex[t], expected.Test_Norm_Hex[t]) << t;
+            EXPECT_EQ(got.Test_Norm_Rox[t], expected.Test_Norm_Rox[t]) << t;
+            EXPECT_EQ(got.Test_Norm_Cy5[t], expected.Test_Norm_Cy5[t]) << t;
+            EXPECT_FLOAT_EQ(got.Test_Max_Fam[t], 1234570 * (t == 0)) << t;  // six digits were written
+            EXPECT_EQ(got.Test_Max_Hex[t], expected.Test_Max_Hex[t]) << t;
+            EXPECT_EQ(got.Test_Max_Rox[t], expected.Test_Max_Rox[t]) << t;
+            EXPECT_EQ(got.Test_Max_Cy5[t], expected.Test_Max_Cy5[t]) << t;
+        }
+    }
+}
+
+TEST_F(SeparatorOverride, TheOlderVariantReadsWithItsCompletions)
+{
+    const Result_File file = read(header() + "Test: HBV\r\nLim: 1.5 3 1.25\r\nNote: old\r\nNorm: 0.5 0.75\r\n"
+                                             "Max: 10 20\r\nAmount: 2\r\n"
+                                             "                1       Ivanov_P          +    3,50    2,00\r\n"
+                                             "                2                       фон    0,20    0,10\r\n$$$\r\n");
+    EXPECT_EQ(file.protocol_number, "7");
+    EXPECT_EQ(file.protocol_info, "");
+    ASSERT_EQ(file.tests.size(), 1u);
+    const Result_Test& t = file.tests[0];
+    EXPECT_EQ(t.name, "HBV");
+    EXPECT_EQ(t.code, 164);
+    EXPECT_EQ(t.limits, (std::array<float, 8>{1.5f, 3, 1.25f, 1.25f, 1.5f, 3, 1.5f, 3}));
+    EXPECT_EQ(t.note, "old");
+    EXPECT_EQ(t.norm, (std::array<float, 4>{0.5f, 0.75f, 0, 0}));
+    EXPECT_EQ(t.max, (std::array<float, 4>{10, 20, 0, 0}));
+    EXPECT_EQ(t.amount, 2);
+    EXPECT_EQ(t.background, 1);
+    EXPECT_EQ(t.columns[1], "Ivanov_P\r\n\r\n");
+    EXPECT_EQ(t.columns[3], "3.50\r\n0.20\r\n");  // this system's separator
+    EXPECT_EQ(t.columns[4], "2.00\r\n0.10\r\n");
+    EXPECT_EQ(t.columns[5], "\r\n\r\n");
+}
+
+TEST_F(SeparatorOverride, ReaderRules)
+{
+    // Code 0 or none gives 164; a result of a test whose word is neither 164
+    // nor 161 is dropped, background words are counted in any test.
+    const QString tubes = "                1              _     abc\r\n"
+                          "                2             s2 background\r\n";
+    const Result_File file = read(header() + test_block("Test: A 0", "2", tubes) + test_block("Test: B", "2", tubes)
+                                  + test_block("Test: C 144", "2", tubes) + test_block("Test: D 161", "2", tubes));
+    ASSERT_EQ(file.tests.size(), 4u);
+    const int32_t codes[] = {164, 164, 144, 161};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(file.tests[i].code, codes[i]);
+        EXPECT_EQ(file.tests[i].background, 1);
+        EXPECT_EQ(file.tests[i].columns[1], "\r\ns2\r\n");  // "_" is an empty sample
+        EXPECT_EQ(file.tests[i].columns[2], QString(i == 2 ? "" : "abc") + "\r\nbackground\r\n") << i;
+        EXPECT_EQ(file.tests[i].limits[7], 8);  // a full line is not completed
+    }
+
+    // Tube counts are kept within 0..500; missing tube lines are empty.
+    const Result_File counts = read(header() + test_block("Test: N", "-5") + test_block("Test: M", "600"));
+    EXPECT_EQ(counts.tests[0].amount, 0);
+    EXPECT_EQ(counts.tests[1].amount, 500);
+    EXPECT_EQ(counts.tests[1].columns[0], QString("\r\n").repeated(500));
+
+    // No more than 30 tests.
+    const Result_File many = read(header() + test_block("Test: T", "0").repeated(31));
+    EXPECT_EQ(many.tests.size(), 30u);
+}
+
+TEST_F(SeparatorOverride, FieldsThatCannotBeReadStayEmpty)
+{
+    const QString long_note = QString("n").repeated(200);
+    const Result_File file = read("Дата: x\r\nПротокол: 123456789012345 SERIAL-NUMBER-LONG\r\nОператор: "
+                                  + QString("o").repeated(100) + "\r\nТест:\r\nПределы:\r\nПримечание: " + long_note
+                                  + "\r\nНормировка: 1 2\r\n");
+    EXPECT_EQ(file.date, "x");
+    EXPECT_EQ(file.protocol_number, "123456789012345");
+    EXPECT_EQ(file.protocol_info, "SERIAL-NUMBER-LONG");
+    EXPECT_EQ(file.operator_name, QString("o").repeated(100));
+    ASSERT_EQ(file.tests.size(), 1u);
+    const Result_Test& t = file.tests[0];
+    EXPECT_EQ(t.name, "");
+    EXPECT_EQ(t.code, 164);
+    EXPECT_EQ(t.limits, (std::array<float, 8>{}));
+    EXPECT_EQ(t.note, long_note);
+    EXPECT_EQ(t.norm, (std::array<float, 4>{1, 2, 0, 0}));
+    EXPECT_EQ(t.max, (std::array<float, 4>{}));
+    EXPECT_EQ(t.amount, 0);
+
+    const Result_File empty = read(header());
+    EXPECT_TRUE(empty.tests.empty());
+    EXPECT_FALSE(read_result_file(to_cp1251(u"Протокол: 1\r\nDate: x\r\n"), as_is));
+    EXPECT_FALSE(read_result_file({}, as_is));
+}
+
+TEST(ResultFileReader, ValueTextsFollowTheSystemSeparator)
+{
+    const QString tubes = "                1              s          +    1.25    2.50     3.5     4.5\r\n";
+    override_decimal_separator(u',');
+    const Result_File comma = read(header() + test_block("Test: A", "1", tubes));
+    EXPECT_EQ(comma.tests[0].columns[3], "1,25\r\n");
+    EXPECT_EQ(comma.tests[0].columns[6], "4,5\r\n");
+    EXPECT_EQ(comma.tests[0].limits[0], 1);  // the file's own numbers always use "."
+    override_decimal_separator(std::nullopt);
+}
+
+TEST(SavedProtocolNumber, ReplacesTheOperatorsEntryOrFillsTheFirstEmptyOne)
+{
+    Protocol_Dat_Entries entries;
+    entries[0] = "Petrov 4";
+    entries[1] = "ivanov 3";
+    entries[3] = "Ivanov 9";  // after the first empty entry: never looked at
+    EXPECT_TRUE(record_protocol_number(entries, "Ivanov", "12"));
+    EXPECT_EQ(entries[2], "Ivanov 12");
+    EXPECT_TRUE(record_protocol_number(entries, "Petrov", "5"));
+    EXPECT_EQ(entries[0], "Petrov 5");
+    EXPECT_EQ(entries[1], "ivanov 3");
+
+    Protocol_Dat_Entries full;
+    for (size_t i = 0; i < full.size(); ++i)
+        full[i] = QString("Op%1 1").arg(i);
+    const Protocol_Dat_Entries before = full;
+    EXPECT_FALSE(record_protocol_number(full, "Ivanov", "12"));
+    EXPECT_EQ(full, before);
+    EXPECT_TRUE(record_protocol_number(full, "Op99", "2"));
+    EXPECT_EQ(full[99], "Op99 2");
+}
+
+TEST(ResultFileDialogs, ProposeTheProtocolInTheOperatorsFolder)
+{
+    EXPECT_EQ(operator_result_folder({"Ivanov", "Petrov"}, {"/r/iv", "/r/pe"}, "Petrov"), "/r/pe");
+    EXPECT_EQ(operator_result_folder({"Ivanov"}, {"/r/iv"}, "ivanov"), QDir::homePath());
+    EXPECT_EQ(operator_result_folder({"Ivanov", "Petrov"}, {"/r/iv"}, "Petrov"), QDir::homePath());
+    EXPECT_EQ(operator_result_folder({"Ivanov"}, {""}, "Ivanov"), QDir::homePath());
+
+    const QDateTime when(QDate(2025, 3, 5), QTime(9, 5));
+    const File_Dialog_Request ru = save_result_request(false, " 12 ", "/r/iv", when);
+    EXPECT_EQ(ru.title, "Сохранение результатов");
+    EXPECT_EQ(ru.filter, "Файл результатов (*.zun)");
+    EXPECT_EQ(ru.default_suffix, "zun");
+    EXPECT_EQ(ru.directory, "/r/iv/Протокол №12" + format_date_time(u"  dmmmyyyy", when));
+    const File_Dialog_Request en = save_result_request(true, "12", "/r/iv/", when);
+    EXPECT_EQ(en.title, "Save result");
+    EXPECT_EQ(en.filter, "File result (*.zun)");
+    EXPECT_TRUE(en.directory.startsWith("/r/iv/Protocol №12  5"));
+
+    EXPECT_EQ(open_result_request(false).title, "Открыть существующий файл");
+    EXPECT_EQ(open_result_request(true).title, "Open existinging file");
+    EXPECT_EQ(open_result_request(true).filter, "File result (*.zun)");
+}

@@ -1,0 +1,192 @@
+// The simulated instrument answers as the instrument does, so the tests that
+// lean on it can trust what it says.
+#include "platform/serial_port.h"
+#include "tests/sim/instrument_state.h"
+#include "tests/sim/simulated_instrument.h"
+#include "tests/sim_ports.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string reply(sim::Instrument_State& state, const std::string& command)
+{
+    const sim::Reply_Plan plan = state.answer(command);
+    return plan.text.value_or("(none)");
+}
+
+sim::Scenario with_profile(const std::string& identity)
+{
+    sim::Scenario s;
+    s.profile = sim::profile(identity);
+    return s;
+}
+
+} // namespace
+
+TEST(SimulatedInstrument, ProfilesAnswerIdentityAndParametersInTheirForm)
+{
+    auto v44 = with_profile("ZUNA V4.4");
+    v44.profile.dark = {11, 12, 13, 14};
+    sim::Instrument_State echoing(v44);
+    EXPECT_EQ(reply(echoing, "V"), "V ZUNA V4.4 SN00001 1");
+    EXPECT_EQ(reply(echoing, "v"), "v SN00001 3000 3000 3000 3000 3000 3000 11 12 13 14");
+    EXPECT_EQ(reply(echoing, "S 10"), "S 10 1");
+    EXPECT_EQ(reply(echoing, "K"), "K 1");
+    EXPECT_EQ(reply(echoing, "T 1 12"), "T 1 12");
+    EXPECT_EQ(reply(echoing, "W 0 97"), "W 0 97");
+    EXPECT_EQ(reply(echoing, "G1"), "G1");
+    EXPECT_EQ(reply(echoing, "G"), "G 0");
+    EXPECT_EQ(reply(echoing, "Q"), "?");
+
+    sim::Instrument_State plain(with_profile("ZUNA V3.3"));
+    EXPECT_EQ(reply(plain, "V"), "ZUNA V3.3 SN00001 1");
+    EXPECT_EQ(reply(plain, "v"), "SN00001 3000 3000 0 0");
+    EXPECT_EQ(reply(plain, "S 10"), "1");
+    EXPECT_EQ(reply(plain, "T 1 12"), "");
+    EXPECT_EQ(reply(plain, "G"), "G 0");
+
+    sim::Instrument_State old(with_profile("ZUNA V3.0"));
+    EXPECT_EQ(reply(old, "v"), "?");
+    EXPECT_THROW(sim::profile("ZUNA V9.9"), std::invalid_argument);
+}
+
+TEST(SimulatedInstrument, ChannelsReadTheTubesTheRunPlacesThemAt)
+{
+    // Four channels: at step n Fam reads position n, Hex n+3, Rox n+6, Cy5 n+9.
+    auto four = with_profile("ZUNA V4.4");
+    for (int tube = 1; tube <= 24; ++tube)
+        four.tubes[tube] = {1000 + tube, 2000 + tube, 3000 + tube, 4000 + tube};
+    sim::Instrument_State s4(four);
+    reply(s4, "P 123");
+    reply(s4, "T 1 12");
+    EXPECT_EQ(reply(s4, "M"), "M 1001 0 2004 0 3007 0 4010 0");
+    for (int step = 2; step < 10; ++step)
+        reply(s4, "M");
+    EXPECT_EQ(reply(s4, "M"), "M 1010 0 2001 0 3004 0 4007 0");  // step 10
+    reply(s4, "M");
+    reply(s4, "M");                                              // the 12th ends the load
+    reply(s4, "V");
+    reply(s4, "T 13 24");
+    EXPECT_EQ(reply(s4, "M"), "M 1013 0 2016 0 3019 0 4022 0");
+    for (int step = 2; step <= 12; ++step)
+        reply(s4, "M");
+    reply(s4, "V");
+    reply(s4, "T 25 36");
+    reply(s4, "K");
+    reply(s4, "T 13 24");  // back from the key wait: the load before again
+    EXPECT_EQ(reply(s4, "M"), "M 1013 0 2016 0 3019 0 4022 0");
+
+    // Two channels: Hex reads six positions ahead; unlisted tubes read other_tubes.
+    auto two = with_profile("ZUNA V3.3");
+    two.tubes[1] = {501, 601};
+    two.tubes[7] = {507, 607};
+    two.other_tubes = {5, 6};
+    sim::Instrument_State s2(two);
+    EXPECT_EQ(reply(s2, "M"), "501 0 607 0");
+    for (int step = 2; step < 7; ++step)
+        reply(s2, "M");
+    EXPECT_EQ(reply(s2, "M"), "507 0 601 0");  // step 7
+    EXPECT_EQ(reply(s2, "M"), "5 0 6 0");
+}
+
+TEST(SimulatedInstrument, KeyCoverAndPositionerFollowTheirCounts)
+{
+    auto s = with_profile("ZUNA V3.3");
+    s.key_press_at = 3;
+    s.cover_open_at = 2;
+    s.positioner_missing = 1;
+    sim::Instrument_State state(s);
+
+    reply(state, "T 1 12");
+    EXPECT_EQ(reply(state, "K"), "0");
+    EXPECT_EQ(reply(state, "K"), "0");
+    EXPECT_EQ(reply(state, "K"), "1");
+    EXPECT_EQ(reply(state, "K"), "0");  // a new wait after the press
+    EXPECT_EQ(reply(state, "C"), "0");  // closed during the load
+    EXPECT_EQ(reply(state, "B"), "0");
+    EXPECT_EQ(reply(state, "B"), "1");
+    reply(state, "E");
+    EXPECT_EQ(reply(state, "C"), "0");
+    EXPECT_EQ(reply(state, "C"), "1");  // opened at the 2nd "C" after "E"
+    EXPECT_EQ(reply(state, "C"), "1");
+    reply(state, "L");                  // "L" starts a new key wait
+    EXPECT_EQ(reply(state, "K"), "0");
+    reply(state, "T 13 24");            // the cover is closed for the next load
+    EXPECT_EQ(reply(state, "C"), "0");
+}
+
+TEST(SimulatedInstrument, OverridesHitTheirCommandAndOccurrence)
+{
+    auto s = with_profile("ZUNA V4.4");
+    s.self_test_commands = 1;
+    s.link_status = 1;
+    s.on("V", 2).reply("HELLO");
+    s.on("K", 1).wrong_echo();
+    s.on("M").silence();
+    s.on("S", 2).not_understood();
+    s.on("X").trailing("junk").delay(30ms).split(3, 5ms);
+    s.on("E").vanish();
+    sim::Instrument_State state(s);
+
+    EXPECT_EQ(reply(state, "V"), "TEST");
+    EXPECT_EQ(reply(state, "V"), "HELLO");
+    EXPECT_EQ(reply(state, "V"), "V ZUNA V4.4 SN00001 1");
+    EXPECT_EQ(reply(state, "K"), "# 1");
+    EXPECT_EQ(reply(state, "K"), "K 1");
+    EXPECT_EQ(reply(state, "M"), "(none)");
+    EXPECT_EQ(reply(state, "S 10"), "S 10 1");
+    EXPECT_EQ(reply(state, "S 0"), "?");
+    EXPECT_EQ(reply(state, "G"), "G 1");
+    const sim::Reply_Plan x = state.answer("X");
+    EXPECT_EQ(x.bytes, "X\n\rjunk");
+    EXPECT_EQ(x.delay, 30ms);
+    EXPECT_EQ(x.pieces, 3);
+    EXPECT_TRUE(state.answer("E").vanish);
+    EXPECT_EQ(reply(state, ""), "(none)");
+}
+
+// Over the line: pieces arrive apart, the transcript keeps commands, replies
+// and times, and a vanished port is gone.
+TEST(SimulatedInstrument, ServesItsPortAndKeepsATranscript)
+{
+    sim::Scenario s;
+    s.on("V").split(3, 40ms);
+    sim::Simulated_Instrument instrument(s);
+    Sim_Ports ports({&instrument});
+    TMSComm port;
+    port.Set_CommPort(301);
+    port.Set_PortOpen(true);
+
+    port.Output("V\r");
+    QString received;
+    int reads_with_data = 0;
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    while (!received.contains("\n\r") && std::chrono::steady_clock::now() < until) {
+        const QString piece = port.Input();
+        reads_with_data += piece.isEmpty() ? 0 : 1;
+        received += piece;
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(received, "V ZUNA V4.4 SN00001 1\n\r");
+    EXPECT_GE(reads_with_data, 2);
+
+    port.Output("K\rC\r");
+    ASSERT_TRUE(instrument.wait_for_commands(3, 1s));
+    const auto transcript = instrument.transcript();
+    ASSERT_EQ(transcript.size(), 3u);
+    EXPECT_EQ(transcript[0].command, "V");
+    EXPECT_EQ(transcript[0].reply, "V ZUNA V4.4 SN00001 1");
+    EXPECT_EQ(transcript[1].command, "K");
+    EXPECT_EQ(transcript[2].command, "C");
+    EXPECT_GE(transcript[0].received, instrument.started());
+    EXPECT_GE(transcript[1].received - transcript[0].received, 80ms);  // after the split reply
+
+    instrument.vanish();
+    EXPECT_TRUE(instrument.vanished());
+    EXPECT_THROW(port.Input(), Comm_Error);
+}

@@ -1,0 +1,144 @@
+#include "platform/storable_text_validator.h"
+#include "platform/string_grid.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The editor the grid opened on its current cell.
+QLineEdit* open_editor(TStringGrid& grid)
+{
+    grid.editItem(grid.item(grid.Row() - 1, grid.Col()));
+    return grid.viewport()->findChild<QLineEdit*>();
+}
+
+} // namespace
+
+TEST(StringGrid, SelectCellMovesOnlyWhereTheOwnerAllows)
+{
+    TStringGrid grid(4, 5);
+    grid.Set_Current(1, 1);
+    std::vector<std::pair<int, int>> asked;
+    grid.On_Select_Cell = [&](int c, int r) {
+        asked.emplace_back(c, r);
+        return c != 3;
+    };
+
+    grid.Select_Cell(2, 2);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 2);
+    grid.Select_Cell(3, 4);  // refused
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 2);
+    grid.Select_Cell(2, 2);  // the current cell: nothing to ask
+    grid.Select_Cell(1, 5);  // beyond the rows
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 2}, {3, 4}}));
+}
+
+TEST(StringGrid, OwnerMayMoveElsewhereWhileRefusing)
+{
+    TStringGrid grid(5, 3);
+    grid.Set_Current(1, 1);
+    grid.On_Select_Cell = [&](int c, int r) {
+        if (c != 2)
+            return true;
+        grid.Select_Cell(3, r);  // column 2 is skipped
+        return false;
+    };
+    grid.Select_Cell(2, 2);
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_EQ(grid.Row(), 2);
+}
+
+TEST(StringGrid, CellFollowsTheEditorKeyByKey)
+{
+    TStringGrid grid(3, 3);
+    grid.show();
+    grid.Set_Cell(1, 1, "old");
+    grid.Set_Current(1, 1);
+    QString text_when_opened;
+    grid.On_Get_Edit_Text = [&](int c, int r) { text_when_opened = grid.Cells(c, r); };
+
+    QLineEdit* editor = open_editor(grid);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(text_when_opened, "old");
+    editor->setCursorPosition(1);
+    editor->insert("X");
+    EXPECT_EQ(grid.Cells(1, 1), "oXld");
+    EXPECT_EQ(editor->cursorPosition(), 2);  // typing goes on where it was
+    editor->insert("Y");
+    EXPECT_EQ(grid.Cells(1, 1), "oXYld");
+}
+
+TEST(StringGrid, EditorRefusesWhatTheValidatorRefuses)
+{
+    TStringGrid grid(3, 3);
+    grid.show();
+    Storable_Text_Validator validator;
+    grid.Editor_Validator = &validator;
+    grid.Set_Cell(2, 1, "note");
+    grid.Set_Current(2, 1);
+    QLineEdit* editor = open_editor(grid);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insert("one\r\ntwo");
+    EXPECT_EQ(grid.Cells(2, 1), "note");
+    editor->insert("Проба");
+    EXPECT_EQ(grid.Cells(2, 1), "Проба");
+}
+
+TEST(StringGrid, CentredTextStandsInTheMiddleOfItsColumn)
+{
+    TStringGrid grid(2, 2);
+    grid.Set_ColWidth(0, 100);
+    grid.Set_ColWidth(1, 4);
+    const QFontMetrics metrics(grid.font());
+    const QString centred = grid.Centred_Text("  12 ", 0);
+    const QString blanks = centred.left(centred.indexOf('1'));
+    EXPECT_EQ(centred.mid(blanks.size()), "12");
+    EXPECT_TRUE(blanks.trimmed().isEmpty());
+    const int half = (100 - metrics.horizontalAdvance("12")) / 2;
+    EXPECT_LT(metrics.horizontalAdvance(blanks), half);
+    EXPECT_GE(metrics.horizontalAdvance(blanks + ' '), half);
+    EXPECT_EQ(grid.Centred_Text("wide text", 1), "wide text");  // no room: no blank
+}
+
+TEST(StringGrid, ClientWidthCanBeSetBack)
+{
+    TStringGrid grid(2, 2);
+    grid.Set_ClientWidth(300);
+    EXPECT_EQ(grid.ClientWidth(), 300);
+}
+
+TEST(StringGrid, PressIsHeardAfterTheCellWasSelectedOrRefused)
+{
+    TStringGrid grid(3, 4);
+    grid.Set_DefaultRowHeight(18);
+    grid.resize(300, 200);
+    grid.show();
+    grid.Set_Current(0, 1);
+    QStringList heard;
+    grid.On_Select_Cell = [&](int c, int r) {
+        heard << QString("select %1,%2").arg(c).arg(r);
+        return c != 2;
+    };
+    grid.On_Mouse_Down = [&](Qt::MouseButton, int c, int r) { heard << QString("down %1,%2").arg(c).arg(r); };
+    auto press = [&](int column, int row) {
+        const QPoint at = grid.visualRect(grid.model()->index(row - 1, column)).center();
+        QMouseEvent event(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &event);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &release);
+    };
+    press(1, 2);
+    press(2, 3);
+    EXPECT_EQ(heard, QStringList({"select 1,2", "down 1,2", "select 2,3", "down 2,3"}));
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 2);
+}
