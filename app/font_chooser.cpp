@@ -1,4 +1,5 @@
 #include "app/font_chooser.h"
+#include "forms/design_controls.h"
 
 #include "forms/main_form_design.h"
 #include "platform/message_boxes.h"
@@ -9,20 +10,7 @@ namespace {
 
 enum Style { Regular, Italic, Bold, Bold_Italic };
 
-QLabel* caption(QWidget* parent, const QString& text, int left, int top)
-{
-    auto* l = new QLabel(text, parent);
-    l->move(left, top);
-    l->adjustSize();
-    return l;
-}
 
-QPushButton* button(QWidget* parent, const QString& text, QRect geometry)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setGeometry(geometry);
-    return b;
-}
 
 // Fonts that can write the program's Russian texts; the preset's name stays
 // on offer even where no such font is installed under it.
@@ -41,32 +29,29 @@ QStringList font_names(const QString& preset)
 TFont_Chooser::TFont_Chooser(QWidget* owner, const Font_Description& preset, bool with_color, bool english)
     : QDialog(owner), color_(preset.color)
 {
-    setWindowTitle(english ? "Font" : "Шрифт");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(400, 170);
+    setup_fixed_dialog(this, english ? "Font" : "Шрифт", {400, 170}, font());
 
-    caption(this, english ? "Font:" : "Шрифт:", 8, 8);
+    design_label(this, english ? "Font:" : "Шрифт:", 8, 8);
     Name_Box = new QComboBox(this);
     Name_Box->setGeometry(8, 26, 201, 23);
     Name_Box->addItems(font_names(preset.name));
     Name_Box->setCurrentText(preset.name);
 
-    caption(this, english ? "Font style:" : "Начертание:", 216, 8);
+    design_label(this, english ? "Font style:" : "Начертание:", 216, 8);
     Style_Box = new QComboBox(this);
     Style_Box->setGeometry(216, 26, 113, 23);
     Style_Box->addItems(english ? QStringList{"Regular", "Italic", "Bold", "Bold Italic"}
                                 : QStringList{"Обычный", "Курсив", "Полужирный", "Полужирный курсив"});
     Style_Box->setCurrentIndex(preset.bold ? (preset.italic ? Bold_Italic : Bold) : (preset.italic ? Italic : Regular));
 
-    caption(this, english ? "Size:" : "Размер:", 336, 8);
+    design_label(this, english ? "Size:" : "Размер:", 336, 8);
     Size_Box = new QComboBox(this);
     Size_Box->setGeometry(336, 26, 56, 23);
     for (int size = Font_Size_Min; size <= Font_Size_Max; ++size)
         Size_Box->addItem(QString::number(size), size);
     Size_Box->setCurrentIndex(qBound(Font_Size_Min, preset.size, Font_Size_Max) - Font_Size_Min);
 
-    Color_Button = button(this, english ? "Color..." : "Цвет...", {8, 60, 97, 25});
+    Color_Button = design_button(this, english ? "Color..." : "Цвет...", {8, 60, 97, 25});
     Color_Button->setVisible(with_color);
     Sample = new QLabel(this);
     Sample->setGeometry(112, 56, 280, 70);
@@ -75,9 +60,9 @@ TFont_Chooser::TFont_Chooser(QWidget* owner, const Font_Description& preset, boo
     Sample->setText("AaBbЯя");
     set_background(Sample, 0xFFFFFF);
 
-    Ok_Button = button(this, "Ok", {188, 137, 97, 25});
+    Ok_Button = design_button(this, "Ok", {188, 137, 97, 25});
     Ok_Button->setDefault(true);
-    Cancel_Button = button(this, english ? "Cancel" : "Отмена", {295, 137, 97, 25});
+    Cancel_Button = design_button(this, english ? "Cancel" : "Отмена", {295, 137, 97, 25});
 
     connect(Color_Button, &QPushButton::clicked, this, &TFont_Chooser::Color_ButtonClick);
     connect(Ok_Button, &QPushButton::clicked, this, &QDialog::accept);

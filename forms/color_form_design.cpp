@@ -1,4 +1,5 @@
 #include "forms/color_form_design.h"
+#include "forms/design_controls.h"
 
 #include "forms/main_form_design.h"
 
@@ -33,13 +34,6 @@ void TShape::mouseReleaseEvent(QMouseEvent* event)
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& caption, int left, int top)
-{
-    auto* l = new QLabel(caption, parent);
-    l->move(left, top);
-    l->adjustSize();
-    return l;
-}
 
 TShape* shape(QWidget* parent, int left, int top)
 {
@@ -48,13 +42,6 @@ TShape* shape(QWidget* parent, int left, int top)
     return s;
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, QRect geometry)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // The flags of the two interface languages, 32 x 32 with the flag across the middle.
 QPixmap flag(bool english)
@@ -102,11 +89,7 @@ QLabel* flag_label(QWidget* parent, bool english)
 
 void Color_Form_Design::Setup_Design(QDialog* form)
 {
-    form->setWindowTitle("Оформление результатов");
-    form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    form->setFixedSize(437, 236);
-    form->setFont(design_font(true));
+    setup_fixed_dialog(form, "Оформление результатов", {437, 236}, design_font(true));
 
     PageControl1 = new QTabWidget(form);
     PageControl1->setGeometry(8, 8, 421, 187);
@@ -123,26 +106,26 @@ void Color_Form_Design::Setup_Design(QDialog* form)
     Calibr_ = shape(TabSheet1, 32, 88);
     Fam_ = shape(TabSheet1, 264, 24);
     Hex_ = shape(TabSheet1, 264, 40);
-    Label9 = label(TabSheet1, "Положительный результат", 72, 22);
-    Label10 = label(TabSheet1, "Отрицательный результат", 72, 38);
-    Label11 = label(TabSheet1, "Сомнительный результат", 72, 54);
-    Label12 = label(TabSheet1, "Недостоверный результат", 72, 70);
-    Label13 = label(TabSheet1, "Фоновые пробирки", 72, 86);
-    Label14 = label(TabSheet1, "Специфика", 304, 22);
-    Label15 = label(TabSheet1, "ВК", 304, 38);
+    Label9 = design_label(TabSheet1, "Положительный результат", 72, 22);
+    Label10 = design_label(TabSheet1, "Отрицательный результат", 72, 38);
+    Label11 = design_label(TabSheet1, "Сомнительный результат", 72, 54);
+    Label12 = design_label(TabSheet1, "Недостоверный результат", 72, 70);
+    Label13 = design_label(TabSheet1, "Фоновые пробирки", 72, 86);
+    Label14 = design_label(TabSheet1, "Специфика", 304, 22);
+    Label15 = design_label(TabSheet1, "ВК", 304, 38);
 
-    Button_Font_Result = button(TabSheet2, "", {16, 8, 201, 33});
-    Button_Font_Application = button(TabSheet2, "", {16, 48, 201, 33});
-    Change_Lang = button(TabSheet2, "Сменить язык", {16, 88, 201, 33});
-    Label1 = label(TabSheet2, "Шрифт результатов", 232, 17);
-    Label2 = label(TabSheet2, "Шрифт приложения", 232, 57);
-    Label3 = label(TabSheet2, "(После смены шрифта рекомендуется перезагрузить приложение...)", 16, 136);
+    Button_Font_Result = design_button(TabSheet2, "", {16, 8, 201, 33});
+    Button_Font_Application = design_button(TabSheet2, "", {16, 48, 201, 33});
+    Change_Lang = design_button(TabSheet2, "Сменить язык", {16, 88, 201, 33});
+    Label1 = design_label(TabSheet2, "Шрифт результатов", 232, 17);
+    Label2 = design_label(TabSheet2, "Шрифт приложения", 232, 57);
+    Label3 = design_label(TabSheet2, "(После смены шрифта рекомендуется перезагрузить приложение...)", 16, 136);
     Rus_ = flag_label(TabSheet2, false);
     Eng_ = flag_label(TabSheet2, true);
     Eng_->raise();
 
-    Ok_Button = button(form, "Ok", {217, 203, 97, 25});
-    Cancel_Button = button(form, "Отмена", {320, 203, 97, 25});
+    Ok_Button = design_button(form, "Ok", {217, 203, 97, 25});
+    Cancel_Button = design_button(form, "Отмена", {320, 203, 97, 25});
     for (QPushButton* b : {Ok_Button, Cancel_Button})
         b->setFocusPolicy(Qt::ClickFocus);  // not tab stops
 }

@@ -1,5 +1,6 @@
 #include "forms/main_form_design.h"
 
+#include "forms/design_controls.h"
 #include "platform/anchors.h"
 #include "platform/pictures.h"
 #include "platform/status_bar.h"
@@ -11,32 +12,10 @@
 #include <QMenuBar>
 #include <QValueAxis>
 
-QFont design_font(bool bold)
-{
-    QFont font("Times New Roman");
-    font.setPixelSize(11);
-    font.setBold(bold);
-    return font;
-}
 
-void set_background(QWidget* widget, unsigned color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, to_qcolor(color));
-    palette.setColor(QPalette::Base, to_qcolor(color));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& caption, int left, int top)
-{
-    auto* l = new QLabel(caption, parent);
-    l->move(left, top);
-    l->adjustSize();
-    return l;
-}
 
 // A sunken, centred text field on an info background.
 QLabel* static_text(QWidget* parent, QRect geometry)
@@ -155,8 +134,8 @@ void Main_Form_Design::Setup_Design(QMainWindow* form)
     ToolBar->addSeparator();
     Tool_Exit = tool(Exit_submenu);
 
-    Label1 = label(Client, "Оператор:", 294, 50);
-    Label2 = label(Client, "Протокол:", 151, 49);
+    Label1 = design_label(Client, "Оператор:", 294, 50);
+    Label2 = design_label(Client, "Протокол:", 151, 49);
     Protocol_label = static_text(Client, {214, 48, 59, 17});
     Operator_label = static_text(Client, {358, 48, 107, 17});
 
@@ -182,7 +161,7 @@ void Main_Form_Design::Setup_Design(QMainWindow* form)
     GRID->Set_Colors(to_qcolor(0xBCBCBC), to_qcolor(clInfoBk));
     GRID->setFocusPolicy(Qt::ClickFocus);
 
-    Label3 = label(Client, "* Нормировочные значения", 8, 342);
+    Label3 = design_label(Client, "* Нормировочные значения", 8, 342);
     Label3->resize(140, 14);
     QFont bold_italic = Label3->font();
     bold_italic.setItalic(true);
@@ -192,7 +171,7 @@ void Main_Form_Design::Setup_Design(QMainWindow* form)
     Norm_hex = norm_label(Client);
     Norm_rox = norm_label(Client);
     Norm_cy5 = norm_label(Client);
-    Label4 = label(Client, "Примечание:", 8, 366);
+    Label4 = design_label(Client, "Примечание:", 8, 366);
     set_anchors(Label4, akLeft | akBottom);
     Remark_label = new QLabel(Client);
     Remark_label->setGeometry(96, 366, 22, 17);
@@ -216,10 +195,10 @@ void Main_Form_Design::Setup_Design(QMainWindow* form)
     Chart->setInteractive(false);
     set_anchors(Chart, akLeft | akTop | akRight);
 
-    Label5 = label(Client, "Fam", 670, 55);
-    Label6 = label(Client, "Hex", 670, 77);
-    Label7 = label(Client, "Rox", 787, 55);
-    Label8 = label(Client, "Cy5", 787, 77);
+    Label5 = design_label(Client, "Fam", 670, 55);
+    Label6 = design_label(Client, "Hex", 670, 77);
+    Label7 = design_label(Client, "Rox", 787, 55);
+    Label8 = design_label(Client, "Cy5", 787, 77);
     Fam_label = swatch(Client, 635, 58, clBlue);
     Hex_label = swatch(Client, 635, 80, clLime);
     Rox_label = swatch(Client, 752, 58, 0x0080FF);

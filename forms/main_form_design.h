@@ -1,6 +1,8 @@
 #pragma once
 // The main window's controls as designed: positions, captions in Russian,
 // colours and fonts. The window class wires their events.
+#include "forms/design_controls.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,9 +90,3 @@ public:
     TStatusBar* StatusBar = nullptr;
     QTimer* Timer1 = nullptr;
 };
-
-// "Times New Roman" with a character height of 11 pixels, the design font.
-QFont design_font(bool bold);
-
-// Paints a widget's background in a colour given as 0x00BBGGRR.
-void set_background(QWidget* widget, unsigned color);

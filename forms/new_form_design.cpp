@@ -1,4 +1,5 @@
 #include "forms/new_form_design.h"
+#include "forms/design_controls.h"
 
 #include "forms/main_form_design.h"
 #include "forms/test_form_design.h"
@@ -14,21 +15,12 @@ namespace {
 
 QPushButton* button(QWidget* parent, const QString& caption, QRect geometry)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
+    auto* b = design_button(parent, caption, geometry);
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::ClickFocus);
     return b;
 }
 
-QLabel* label(QWidget* parent, const QString& caption, int left, int top)
-{
-    auto* l = new QLabel(caption, parent);
-    l->move(left, top);
-    l->adjustSize();
-    return l;
-}
 
 QPixmap row_mark(bool correct)
 {
@@ -61,16 +53,13 @@ QPixmap faulty_row_mark()
 
 void New_Form_Design::Setup_Design(QDialog* form)
 {
-    form->setWindowTitle("Создание протокола");
-    form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    form->setFont(design_font(true));
-    form->setFixedSize(678, 296);
+    setup_fixed_dialog(form, "Создание протокола", {678, 296}, design_font(true));
 
-    Label1 = label(form, "Оператор:", 8, 13);
+    Label1 = design_label(form, "Оператор:", 8, 13);
     Operator_Box = new QComboBox(form);
     Operator_Box->setGeometry(72, 8, 180, 22);
     Operator_Box->setFont(arial_font(true));
-    Label2 = label(form, "Протокол №:", 272, 13);
+    Label2 = design_label(form, "Протокол №:", 272, 13);
     Num_protocol = new QLineEdit("0", form);
     Num_protocol->setGeometry(352, 8, 64, 22);
     UpDown1 = new TUpDown(form);

@@ -1,5 +1,7 @@
 #include "forms/num_form_design.h"
 
+#include "forms/design_controls.h"
+
 namespace {
 
 template <typename Control>
@@ -15,13 +17,7 @@ Control* control(QWidget* parent, const QString& caption, QRect geometry)
 
 void Num_Form_Design::Setup_Design(QDialog* form)
 {
-    form->setWindowTitle("Нумерация пробирок");
-    form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    form->setFixedSize(504, 210);
-    QFont font("Arial");
-    font.setPixelSize(11);
-    form->setFont(font);
+    setup_fixed_dialog(form, "Нумерация пробирок", {504, 210}, arial_font(false));
 
     Num = control<QCheckBox>(form, "Нумеровать фоновые пробирки", {32, 16, 345, 17});
     Num_separate = control<QCheckBox>(form, "Нумеровать пробирки для каждой тест-системы отдельно", {32, 40, 441, 25});

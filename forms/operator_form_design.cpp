@@ -1,4 +1,5 @@
 #include "forms/operator_form_design.h"
+#include "forms/design_controls.h"
 
 #include "forms/main_form_design.h"
 #include "platform/storable_text_validator.h"
@@ -6,33 +7,15 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& caption, int left, int top)
-{
-    auto* l = new QLabel(caption, parent);
-    l->move(left, top);
-    l->adjustSize();
-    return l;
-}
 
-QPushButton* button(QWidget* parent, const QString& caption, QRect geometry)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);  // Enter belongs to the edit fields
-    return b;
-}
 
 } // namespace
 
 void Operator_Form_Design::Setup_Design(QDialog* form)
 {
-    form->setWindowTitle("Список операторов и директорий");
-    form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    form->setFixedSize(542, 189);
-    form->setFont(QFont("Arial"));
+    setup_fixed_dialog(form, "Список операторов и директорий", {542, 189}, arial_font(false));
 
-    Label1 = label(form, "Оператор:", 8, 8);
+    Label1 = design_label(form, "Оператор:", 8, 8);
     List_Operator = new QListWidget(form);
     List_Operator->setGeometry(8, 26, 201, 155);
     List_Operator->setFocusPolicy(Qt::ClickFocus);
@@ -41,10 +24,10 @@ void Operator_Form_Design::Setup_Design(QDialog* form)
     Edit_Operator = new QLineEdit(form);
     Edit_Operator->setGeometry(224, 26, 201, 23);
     Edit_Operator->setValidator(new Storable_Text_Validator(Edit_Operator));
-    Add_Button = button(form, "Добавить", {436, 25, 97, 25});
-    Delete_Button = button(form, "Удалить", {436, 56, 97, 25});
+    Add_Button = design_button(form, "Добавить", {436, 25, 97, 25});
+    Delete_Button = design_button(form, "Удалить", {436, 56, 97, 25});
 
-    Label2 = label(form, "Каталог оператора:", 224, 96);
+    Label2 = design_label(form, "Каталог оператора:", 224, 96);
     Label3 = new QLabel(form);
     QFont name_font("Times New Roman");
     name_font.setBold(true);
@@ -55,11 +38,11 @@ void Operator_Form_Design::Setup_Design(QDialog* form)
     Dir_Operator->setGeometry(224, 114, 201, 23);
     Dir_Operator->setFont(QFont("Times New Roman"));
     Dir_Operator->setValidator(new Storable_Text_Validator(Dir_Operator));
-    View_Button = button(form, "Обзор...", {436, 113, 97, 25});
+    View_Button = design_button(form, "Обзор...", {436, 113, 97, 25});
     View_Button->setToolTip("Выбор директории");
 
-    Ok_Button = button(form, "Ok", {328, 156, 97, 25});
-    Cancel_Button = button(form, "Отмена", {436, 156, 97, 25});
+    Ok_Button = design_button(form, "Ok", {328, 156, 97, 25});
+    Cancel_Button = design_button(form, "Отмена", {436, 156, 97, 25});
 
     List_Dir = new QListWidget(form);
     List_Dir->setGeometry(8, 200, 201, 40);

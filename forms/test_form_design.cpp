@@ -1,4 +1,5 @@
 #include "forms/test_form_design.h"
+#include "forms/design_controls.h"
 
 #include "forms/main_form_design.h"
 #include "platform/combo_box.h"
@@ -8,31 +9,10 @@
 
 #include <QStyle>
 
-QFont arial_font(bool bold)
-{
-    QFont font("Arial");
-    font.setPixelSize(11);
-    font.setBold(bold);
-    return font;
-}
 
 namespace {
 
-QPushButton* button(QWidget* parent, const QString& caption, QRect geometry)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    return b;
-}
 
-QLabel* label(QWidget* parent, const QString& caption, int left, int top)
-{
-    auto* l = new QLabel(caption, parent);
-    l->move(left, top);
-    l->adjustSize();
-    return l;
-}
 
 QLineEdit* limit_edit(QWidget* parent, QRect geometry, int tag, const QString& text)
 {
@@ -63,12 +43,9 @@ QLabel* channel_image(QWidget* parent, int channel)
 
 void Test_Form_Design::Setup_Design(QDialog* form)
 {
-    form->setWindowTitle("Список тестов");
-    form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    form->setFont(arial_font(false));
-    form->setFixedSize(528, 265);
+    setup_fixed_dialog(form, "Список тестов", {528, 265}, arial_font(false));
 
-    Label1 = label(form, "Тест:", 8, 8);
+    Label1 = design_label(form, "Тест:", 8, 8);
     Edit_Test = new QLineEdit(form);
     Edit_Test->setGeometry(8, 24, 150, 21);
     List_Test = new QListWidget(form);
@@ -76,14 +53,14 @@ void Test_Form_Design::Setup_Design(QDialog* form)
     List_Test->setFocusPolicy(Qt::ClickFocus);
     set_background(List_Test, clInfoBk);
 
-    Add_Button = button(form, "Добавить", {166, 22, 97, 25});
+    Add_Button = design_button(form, "Добавить", {166, 22, 97, 25});
     // Hints kept with the buttons but not shown, as designed.
     Add_Button->setProperty("Hint", "Добавить запись в список тестов");
-    Delete_Button = button(form, "Удалить", {166, 52, 97, 25});
+    Delete_Button = design_button(form, "Удалить", {166, 52, 97, 25});
     Delete_Button->setProperty("Hint", "Удалить запись из списка тестов");
     Delete_Button->setEnabled(false);
-    Ok_Button = button(form, "Ok", {166, 200, 97, 25});
-    Cancel_Button = button(form, "Отмена", {166, 232, 97, 25});
+    Ok_Button = design_button(form, "Ok", {166, 200, 97, 25});
+    Cancel_Button = design_button(form, "Отмена", {166, 232, 97, 25});
 
     Border_Value = new QGroupBox("Пороговые значения", form);
     Border_Value->setGeometry(272, 4, 248, 190);
@@ -101,7 +78,7 @@ void Test_Form_Design::Setup_Design(QDialog* form)
     image_IC = new QLabel(Border_Value);
     image_IC->setGeometry(192, 28, 7, 7);
     image_IC->setPixmap(internal_control_mark());
-    Label2 = label(Border_Value, "- IC", 202, 24);
+    Label2 = design_label(Border_Value, "- IC", 202, 24);
 
     Box_Channel = new TCombo_Box(Border_Value);
     Box_Channel->setGeometry(12, 50, 104, 22);
@@ -114,10 +91,10 @@ void Test_Form_Design::Setup_Design(QDialog* form)
     Box_ChannelType->setCurrentIndex(0);
     Box_ChannelType->setToolTip("type of the channel");
 
-    Label_low = label(Border_Value, " _ ", 12, 88);
+    Label_low = design_label(Border_Value, " _ ", 12, 88);
     Lim_FamLow = limit_edit(Border_Value, {36, 84, 64, 21}, 1, "0");
     UpDown_LimFamLow = spinner(Border_Value, {100, 84, 15, 21}, 1);
-    Label_hi = label(Border_Value, " + ", 12, 116);
+    Label_hi = design_label(Border_Value, " + ", 12, 116);
     Lim_FamUp = limit_edit(Border_Value, {36, 112, 64, 21}, 2, "0");
     UpDown_LimFamUp = spinner(Border_Value, {100, 112, 15, 21}, 2);
     Lim_FamLowDef = limit_edit(Border_Value, {132, 84, 64, 21}, 0, "0,00");
@@ -128,7 +105,7 @@ void Test_Form_Design::Setup_Design(QDialog* form)
         e->setEnabled(false);
     }
 
-    Default_Button = button(Border_Value, "Восстановить начальные значения", {12, 152, 224, 25});
+    Default_Button = design_button(Border_Value, "Восстановить начальные значения", {12, 152, 224, 25});
     Default_Button->setIcon(form->style()->standardIcon(QStyle::SP_BrowserReload));
 
     View_DefaultLim = new QCheckBox("  Показать значения по умолчанию", form);

@@ -50,5 +50,3 @@ public:
     QCheckBox* Change_DefValue = nullptr;
 };
 
-// "Arial" with a character height of 11 pixels.
-QFont arial_font(bool bold);
