@@ -52,6 +52,7 @@ struct Scanned_Integer {
     bool has_digits = false;
     bool negative = false;
     uint64_t magnitude = 0;
+    qsizetype length = 0;
 };
 
 Scanned_Integer scan_digits(QStringView text, int base, uint64_t limit)
@@ -77,32 +78,44 @@ Scanned_Integer scan_digits(QStringView text, int base, uint64_t limit)
             result.magnitude = result.magnitude * uint64_t(base) + uint64_t(digit);
     }
     result.has_digits = i > first_digit;
+    result.length = i;
     return result;
 }
 
+// Reads a decimal integer at the start of `text` (blanks already skipped);
+// returns how many characters it took, 0 when there is none.
 template <typename Int>
-int scan_signed(QStringView text, Int& value)
+qsizetype read_signed(QStringView text, Int& value)
 {
     // One past the maximum so that the minimum is reachable from the magnitude.
     constexpr uint64_t limit = uint64_t(std::numeric_limits<Int>::max()) + 1;
-    const Scanned_Integer scanned = scan_digits(skip_blanks(text), 10, limit);
+    const Scanned_Integer scanned = scan_digits(text, 10, limit);
     if (!scanned.has_digits)
         return 0;
     if (scanned.negative)
         value = scanned.magnitude == limit ? std::numeric_limits<Int>::min() : -Int(scanned.magnitude);
     else
         value = scanned.magnitude == limit ? std::numeric_limits<Int>::max() : Int(scanned.magnitude);
-    return 1;
+    return scanned.length;
 }
 
-// The longest prefix strtod would read after the sign, as ASCII; empty when
-// there is none.
-std::string numeric_prefix(QStringView text)
+// The longest prefix strtod would read after the sign, as ASCII, and how many
+// characters of the text it covers; empty when there is none.
+std::string numeric_prefix(QStringView text, qsizetype& length)
 {
-    if (text.startsWith(QLatin1StringView("inf"), Qt::CaseInsensitive))
-        return "inf";  // "infinity" too
-    if (text.startsWith(QLatin1StringView("nan"), Qt::CaseInsensitive))
-        return "nan";  // with or without a "(chars)" tail
+    if (text.startsWith(QLatin1StringView("infinity"), Qt::CaseInsensitive)) {
+        length = 8;
+        return "inf";
+    }
+    if (text.startsWith(QLatin1StringView("inf"), Qt::CaseInsensitive)) {
+        length = 3;
+        return "inf";
+    }
+    if (text.startsWith(QLatin1StringView("nan"), Qt::CaseInsensitive)) {
+        const qsizetype close = text.indexOf(u')');
+        length = text.size() > 3 && text[3] == u'(' && close > 3 ? close + 1 : 3;
+        return "nan";
+    }
     qsizetype i = 0;
     qsizetype digits = 0;
     for (; i < text.size() && is_digit(text[i]); ++i, ++digits) {}
@@ -121,6 +134,7 @@ std::string numeric_prefix(QStringView text)
             end = j;
         }
     }
+    length = end;
     return text.first(end).toLatin1().toStdString();
 }
 
@@ -149,21 +163,14 @@ bool overflows(const std::string& number)
     return position + exponent > 0;
 }
 
-}  // namespace
-
-int scan_int(QStringView text, int32_t& value) { return scan_signed(text, value); }
-
-int scan_long(QStringView text, int64_t& value) { return scan_signed(text, value); }
-
-int scan_double(QStringView text, double& value)
+// Reads a real number at the start of `text` (blanks already skipped);
+// returns how many characters it took, 0 when there is none.
+qsizetype read_double(QStringView text, double& value)
 {
-    QStringView rest = skip_blanks(text);
-    bool negative = false;
-    if (!rest.isEmpty() && (rest[0] == u'+' || rest[0] == u'-')) {
-        negative = rest[0] == u'-';
-        rest = rest.mid(1);
-    }
-    const std::string number = numeric_prefix(rest);
+    const bool signed_number = !text.isEmpty() && (text[0] == u'+' || text[0] == u'-');
+    const bool negative = signed_number && text[0] == u'-';
+    qsizetype length = 0;
+    const std::string number = numeric_prefix(text.mid(signed_number ? 1 : 0), length);
     if (number.empty())
         return 0;
     double magnitude = 0;
@@ -171,8 +178,16 @@ int scan_double(QStringView text, double& value)
     if (parsed.ec == std::errc::result_out_of_range)
         magnitude = overflows(number) ? HUGE_VAL : 0.0;
     value = negative ? -magnitude : magnitude;
-    return 1;
+    return length + (signed_number ? 1 : 0);
 }
+
+}  // namespace
+
+int scan_int(QStringView text, int32_t& value) { return read_signed(skip_blanks(text), value) > 0; }
+
+int scan_long(QStringView text, int64_t& value) { return read_signed(skip_blanks(text), value) > 0; }
+
+int scan_double(QStringView text, double& value) { return read_double(skip_blanks(text), value) > 0; }
 
 int scan_hex(QStringView text, uint32_t& value)
 {
@@ -211,4 +226,56 @@ QString format_g(double value)
     char buffer[64];  // "%.6g" of any double needs at most 13 characters
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     return QString::fromLatin1(buffer, written.ptr - buffer);
+}
+
+C_Scanner::C_Scanner(QString text) : text_(std::move(text)) {}
+
+QStringView C_Scanner::next()
+{
+    const QStringView rest = skip_blanks(QStringView(text_).mid(pos_));
+    pos_ = text_.size() - rest.size();
+    return rest;
+}
+
+bool C_Scanner::took(qsizetype length)
+{
+    failed_ = failed_ || length == 0;
+    if (failed_)
+        return false;
+    pos_ += length;
+    ++count_;
+    return true;
+}
+
+bool C_Scanner::word(QString& value)
+{
+    const QStringView rest = failed_ ? QStringView() : next();
+    const qsizetype length = word_length(rest);
+    if (length > 0 && !failed_)
+        value = rest.first(length).toString();
+    return took(length);
+}
+
+bool C_Scanner::integer(int32_t& value)
+{
+    return took(failed_ ? 0 : read_signed(next(), value));
+}
+
+bool C_Scanner::integer(int64_t& value)
+{
+    return took(failed_ ? 0 : read_signed(next(), value));
+}
+
+bool C_Scanner::real(double& value)
+{
+    return took(failed_ ? 0 : read_double(next(), value));
+}
+
+bool C_Scanner::real(float& value)
+{
+    double read = 0;
+    if (!real(read))
+        return false;
+    value = float(read);
+    return true;
 }

@@ -33,3 +33,30 @@ int scan_word_int(QStringView text, QString& word, int32_t& number);
 // "%g": six significant digits, trailing zeros dropped, exponent form
 // ("1e+06", "1.5e-07") below 1e-4 and from 1e6 on; "inf", "-inf", "nan", "-0".
 QString format_g(double value);
+
+// One sscanf call with a format of "%s", "%d", "%ld", "%f" and "%lf"
+// conversions, read conversion by conversion: each skips the blanks before
+// it and takes the longest prefix that fits; the first that fails ends the
+// reading, and neither it nor any later one changes its target.
+class C_Scanner {
+public:
+    explicit C_Scanner(QString text);
+
+    bool word(QString& value);        // "%s"
+    bool integer(int32_t& value);     // "%d"
+    bool integer(int64_t& value);     // "%ld"
+    bool real(float& value);          // "%f"
+    bool real(double& value);         // "%lf"
+
+    // The targets filled so far, as sscanf counts them.
+    int count() const { return count_; }
+
+private:
+    QStringView next();
+    bool took(qsizetype length);
+
+    QString text_;
+    qsizetype pos_ = 0;
+    int count_ = 0;
+    bool failed_ = false;
+};

@@ -4,7 +4,6 @@
 #include "platform/c_scan.h"
 #include "platform/cp1251.h"
 #include "platform/decimal_separator.h"
-#include "results/c_fields.h"
 #include "results/get_line.h"
 
 #include <algorithm>
@@ -115,7 +114,7 @@ bool is_test_line(const QString& line)
 // The values after a line's first word, as many as can be read.
 void read_values(const QString& line, float* values, int count)
 {
-    C_Fields fields(line);
+    C_Scanner fields(line);
     QString label;
     fields.word(label);
     for (int i = 0; i < count; ++i)
@@ -174,7 +173,7 @@ Result_Test read_test(const QString& test_line, File_Lines& lines, const Column_
     Result_Test test;
     test.code = Default_Test_Code;
     {
-        C_Fields fields(test_line);
+        C_Scanner fields(test_line);
         QString label;
         fields.word(label);
         fields.word(test.name);
@@ -188,7 +187,7 @@ Result_Test read_test(const QString& test_line, File_Lines& lines, const Column_
     read_values(lines.next(), test.norm.data(), 4);
     read_values(lines.next(), test.max.data(), 4);
     {
-        C_Fields fields(lines.next());
+        C_Scanner fields(lines.next());
         QString label;
         fields.word(label);
         fields.integer(test.amount);
@@ -237,7 +236,7 @@ std::optional<Result_File> read_result_file(const QByteArray& bytes, const Colum
     Result_File file;
     file.date = first.sliced(qMin(Date_Label_Length, first.size()));
     {
-        C_Fields fields(lines.next());
+        C_Scanner fields(lines.next());
         QString label;
         fields.word(label);
         fields.word(file.protocol_number);

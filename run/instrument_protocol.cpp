@@ -2,74 +2,6 @@
 
 #include "platform/c_scan.h"
 
-namespace {
-
-bool is_blank(QChar c)
-{
-    switch (c.unicode()) {
-    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// Reads a reply item by item as a scanf format of "%s" and "%ld" does: each
-// item skips blanks, and the first item that fails ends the reading.
-class Reply_Reader {
-public:
-    explicit Reply_Reader(QStringView text) : rest_(text) {}
-
-    bool word(QString& word)
-    {
-        skip_blanks();
-        qsizetype length = 0;
-        while (length < rest_.size() && !is_blank(rest_[length]))
-            ++length;
-        return take(length, [&] { word = rest_.first(length).toString(); });
-    }
-
-    bool number(int64_t& number)
-    {
-        skip_blanks();
-        qsizetype length = 0;
-        if (length < rest_.size() && (rest_[0] == u'+' || rest_[0] == u'-'))
-            ++length;
-        const qsizetype first_digit = length;
-        while (length < rest_.size() && is_digit(rest_[length]))
-            ++length;
-        if (length == first_digit)
-            length = 0;
-        return take(length, [&] { scan_long(rest_.first(length), number); });
-    }
-
-private:
-    void skip_blanks()
-    {
-        while (!rest_.isEmpty() && is_blank(rest_[0]))
-            rest_ = rest_.mid(1);
-    }
-
-    template <typename Store>
-    bool take(qsizetype length, Store store)
-    {
-        if (failed_ || length == 0) {
-            failed_ = true;
-            return false;
-        }
-        store();
-        rest_ = rest_.mid(length);
-        return true;
-    }
-
-    QStringView rest_;
-    bool failed_ = false;
-};
-
-} // namespace
-
 QString command_text(const QString& word, const QStringList& arguments)
 {
     QString text = word;
@@ -156,21 +88,21 @@ void read_parameters(QStringView reply, Parameters_Form form, Device_Parameters&
     if (form == Parameters_Form::None)
         return;
     const QString text = form == Parameters_Form::Long ? without_echo(reply.toString(), u'v') : reply.toString();
-    Reply_Reader reader(text);
+    C_Scanner reader(text);
     if (form == Parameters_Form::Short) {
         into.parameters[0] = into.parameters[1] = 3000;
         into.dark[0] = into.dark[1] = 0;
-        reader.word(into.serial) && reader.number(into.parameters[0]) && reader.number(into.parameters[1])
-            && reader.number(into.dark[0]) && reader.number(into.dark[1]);
+        reader.word(into.serial) && reader.integer(into.parameters[0]) && reader.integer(into.parameters[1])
+            && reader.integer(into.dark[0]) && reader.integer(into.dark[1]);
         return;
     }
     if (!reader.word(into.serial))
         return;
     for (int64_t& p : into.parameters)
-        if (!reader.number(p))
+        if (!reader.integer(p))
             return;
     for (int64_t& d : into.dark)
-        if (!reader.number(d))
+        if (!reader.integer(d))
             return;
 }
 
@@ -178,9 +110,9 @@ std::array<int64_t, 8> read_measurement(QStringView reply)
 {
     std::array<int64_t, 8> values{};
     const QString numbers = without_echo(reply.toString(), u'M');
-    Reply_Reader reader(numbers);
+    C_Scanner reader(numbers);
     for (int64_t& v : values)
-        if (!reader.number(v))
+        if (!reader.integer(v))
             break;
     return values;
 }
@@ -188,13 +120,13 @@ std::array<int64_t, 8> read_measurement(QStringView reply)
 int64_t read_position_status(QStringView reply)
 {
     int64_t status = 0;
-    Reply_Reader reader(reply);
+    C_Scanner reader(reply.toString());
     if (reply.startsWith(u'S')) {
         QString word;
         int64_t steps = 0;
-        reader.word(word) && reader.number(steps) && reader.number(status);
+        reader.word(word) && reader.integer(steps) && reader.integer(status);
     } else {
-        reader.number(status);
+        reader.integer(status);
     }
     return status;
 }
@@ -203,13 +135,13 @@ int64_t read_link_status(QStringView reply)
 {
     QString word;
     int64_t status = 0;
-    Reply_Reader reader(reply);
-    reader.word(word) && reader.number(status);
+    C_Scanner reader(reply.toString());
+    reader.word(word) && reader.integer(status);
     return status;
 }
 
 int64_t read_number(QStringView text, int64_t preset)
 {
-    Reply_Reader(text).number(preset);
+    C_Scanner(text.toString()).integer(preset);
     return preset;
 }

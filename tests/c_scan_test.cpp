@@ -254,3 +254,30 @@ TEST(CScan, CommaDecimalLocaleDoesNotMatter)
     EXPECT_EQ(value, 2.5);
     EXPECT_EQ(formatted, QStringLiteral("1.5"));
 }
+
+TEST(CScan, ScannerStopsAtTheFirstConversionThatFailsAsSscanfDoes)
+{
+    float v[4] = {-9, -9, -9, -9};
+    C_Scanner a("Lim: 1.5x 2");
+    QString word;
+    EXPECT_TRUE(a.word(word));
+    EXPECT_TRUE(a.real(v[0]));
+    EXPECT_FALSE(a.real(v[1]));
+    EXPECT_FALSE(a.real(v[2]));  // stays stopped
+    EXPECT_EQ(v[0], 1.5f);
+    EXPECT_EQ(v[1], -9);
+
+    C_Scanner b("1.5-2\t+.5e1 5. --1");
+    for (float& x : v)
+        b.real(x);
+    EXPECT_EQ(v[0], 1.5f);
+    EXPECT_EQ(v[1], -2);
+    EXPECT_EQ(v[2], 5);
+    EXPECT_EQ(v[3], 5);
+
+    int32_t number = -9;
+    C_Scanner c("Test: X 12abc");
+    EXPECT_TRUE(c.word(word) && c.word(word) && c.integer(number));
+    EXPECT_EQ(word, "X");
+    EXPECT_EQ(number, 12);
+}

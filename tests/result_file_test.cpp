@@ -1,7 +1,6 @@
 #include "platform/date_time_format.h"
 #include "platform/decimal_separator.h"
 #include "result_file_sample.h"
-#include "results/c_fields.h"
 #include "results/get_line.h"
 #include "results/result_file.h"
 #include "results/result_file_dialogs.h"
@@ -71,33 +70,6 @@ TEST(GetLine, TakesOneTrimmedLineOfACrLfText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Get_Line(c.text, c.n), c.line) << c.text.toStdString() << " " << c.n;
-}
-
-TEST(CFields, StopAtTheFirstConversionThatFailsAsSscanfDoes)
-{
-    float v[4] = {-9, -9, -9, -9};
-    C_Fields a("Lim: 1.5x 2");
-    QString word;
-    EXPECT_TRUE(a.word(word));
-    EXPECT_TRUE(a.real(v[0]));
-    EXPECT_FALSE(a.real(v[1]));
-    EXPECT_FALSE(a.real(v[2]));  // stays stopped
-    EXPECT_EQ(v[0], 1.5f);
-    EXPECT_EQ(v[1], -9);
-
-    C_Fields b("1.5-2\t+.5e1 5. --1");
-    for (float& x : v)
-        b.real(x);
-    EXPECT_EQ(v[0], 1.5f);
-    EXPECT_EQ(v[1], -2);
-    EXPECT_EQ(v[2], 5);
-    EXPECT_EQ(v[3], 5);
-
-    int32_t number = -9;
-    C_Fields c("Test: X 12abc");
-    EXPECT_TRUE(c.word(word) && c.word(word) && c.integer(number));
-    EXPECT_EQ(word, "X");
-    EXPECT_EQ(number, 12);
 }
 
 TEST(ResultFileWriter, WritesTheFormatByteForByteInEachLanguage)
