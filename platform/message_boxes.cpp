@@ -115,6 +115,9 @@ QString run_file_dialog(Box_Kind kind, const File_Dialog_Request& request)
     dialog.setAcceptMode(kind == Box_Kind::Save_File ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == Box_Kind::Save_File ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.default_suffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.file_name.isEmpty())
+        dialog.selectFile(request.file_name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

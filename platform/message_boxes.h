@@ -58,8 +58,10 @@ struct File_Dialog_Request {
     QString filter;          // "description (*.ext)" entries separated by ";;"
     QString default_suffix;  // added to a name typed without one
     QString directory;
+    QString file_name = {};  // proposed in that folder
 };
-// The chosen path, or an empty text when the user cancelled.
+// The chosen path, or an empty text when the user cancelled. The save dialog
+// leaves the question about an existing file to its caller.
 QString Open_File_Dialog(const File_Dialog_Request& request);
 QString Save_File_Dialog(const File_Dialog_Request& request);
 QString Folder_Dialog(const QString& title, const QString& start);

@@ -25,9 +25,7 @@ File_Dialog_Request save_result_request(bool english, const QString& protocol_nu
 {
     const QString name = QString(english ? "Protocol №" : "Протокол №") + protocol_number.trimmed()
                        + format_date_time(u"  dmmmyyyy", now);
-    // A directory ending in a file name proposes that name.
-    return {english ? "Save result" : "Сохранение результатов", result_filter(english), "zun",
-            QDir(folder).filePath(name)};
+    return {english ? "Save result" : "Сохранение результатов", result_filter(english), "zun", folder, name};
 }
 
 File_Dialog_Request open_result_request(bool english)

@@ -272,11 +272,12 @@ TEST(ResultFileDialogs, ProposeTheProtocolInTheOperatorsFolder)
     EXPECT_EQ(ru.title, "Сохранение результатов");
     EXPECT_EQ(ru.filter, "Файл результатов (*.zun)");
     EXPECT_EQ(ru.default_suffix, "zun");
-    EXPECT_EQ(ru.directory, "/r/iv/Протокол №12" + format_date_time(u"  dmmmyyyy", when));
+    EXPECT_EQ(ru.directory, "/r/iv");
+    EXPECT_EQ(ru.file_name, "Протокол №12" + format_date_time(u"  dmmmyyyy", when));
     const File_Dialog_Request en = save_result_request(true, "12", "/r/iv/", when);
     EXPECT_EQ(en.title, "Save result");
     EXPECT_EQ(en.filter, "File result (*.zun)");
-    EXPECT_TRUE(en.directory.startsWith("/r/iv/Protocol №12  5"));
+    EXPECT_TRUE(en.file_name.startsWith("Protocol №12  5"));
 
     EXPECT_EQ(open_result_request(false).title, "Открыть существующий файл");
     EXPECT_EQ(open_result_request(true).title, "Open existinging file");
