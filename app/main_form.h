@@ -41,6 +41,12 @@ public:
     void Measure_submenuClick();
     void DeviceTest_submenuClick();
 
+    // Exports, printing and templates.
+    void SaveAs_Zuna3_1Click();
+    void SaveAs_submenuClick();
+    void Print_submenuClick();
+    void NewTemplate_submenuClick();
+
     // Result grid and test selector.
     void TestEnableExit();
     void TestEnableChange();

@@ -64,6 +64,10 @@ void TMain_Form::Connect_Commands()
     connect(Open_submenu, &QAction::triggered, this, &TMain_Form::Open_submenuClick);
     connect(Measure_submenu, &QAction::triggered, this, &TMain_Form::Measure_submenuClick);
     connect(Save_submenu, &QAction::triggered, this, &TMain_Form::Save_submenuClick);
+    connect(SaveAs_Zuna3_1, &QAction::triggered, this, &TMain_Form::SaveAs_Zuna3_1Click);
+    connect(SaveExcel_submenu, &QAction::triggered, this, &TMain_Form::SaveAs_submenuClick);
+    connect(Print_submenu, &QAction::triggered, this, &TMain_Form::Print_submenuClick);
+    connect(NewTemplate_submenu, &QAction::triggered, this, &TMain_Form::NewTemplate_submenuClick);
     connect(Operator_submenu, &QAction::triggered, this, &TMain_Form::Operator_submenuClick);
     connect(Test_submenu, &QAction::triggered, this, &TMain_Form::Test_submenuClick);
     connect(Numeration_submenu, &QAction::triggered, this, &TMain_Form::Numeration_submenuClick);
