@@ -41,6 +41,10 @@ public:
     void Measure_submenuClick();
     void DeviceTest_submenuClick();
 
+    // Instrument service.
+    void Testing_submenuClick();
+    void Device_submenuClick();
+
     // Exports, printing and templates.
     void SaveAs_Zuna3_1Click();
     void SaveAs_submenuClick();

@@ -73,6 +73,8 @@ void TMain_Form::Connect_Commands()
     connect(Numeration_submenu, &QAction::triggered, this, &TMain_Form::Numeration_submenuClick);
     connect(Color_submenu, &QAction::triggered, this, &TMain_Form::Color_submenuClick);
     connect(DeviceTest_submenu, &QAction::triggered, this, &TMain_Form::DeviceTest_submenuClick);
+    connect(Testing_submenu, &QAction::triggered, this, &TMain_Form::Testing_submenuClick);
+    connect(Device_submenu, &QAction::triggered, this, &TMain_Form::Device_submenuClick);
     connect(Help_menu, &QAction::triggered, this, &TMain_Form::Help_menuClick);
 
     new Tool_Hints(Tool_New, {"Create protocol", "Создать протокол"});
