@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -193,6 +195,16 @@ std::optional<QColor> Color_Dialog(const QColor& initial)
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+bool Print_Dialog(QPrinter& printer)
+{
+    if (active_script) {
+        const auto answer = active_script->take({Box_Kind::Print, {}, {}, {}, Box_Icon::None});
+        return answer && std::holds_alternative<int>(*answer) && std::get<int>(*answer) == IDOK;
+    }
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 int Show_Modal(QDialog& dialog)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 enum Box_Answer { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
@@ -29,7 +30,7 @@ enum Box_Flags {
 enum class Dlg_Type { Warning, Error, Information, Confirmation };
 enum Dlg_Button { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
 
-enum class Box_Kind { Application, Dialog, Plain, Open_File, Save_File, Folder, Color, Modal };
+enum class Box_Kind { Application, Dialog, Plain, Open_File, Save_File, Folder, Color, Modal, Print };
 enum class Box_Icon { None, Error, Question, Warning, Information };
 
 // What a shown box or dialog looked like, recorded for tests.
@@ -66,6 +67,9 @@ QString Open_File_Dialog(const File_Dialog_Request& request);
 QString Save_File_Dialog(const File_Dialog_Request& request);
 QString Folder_Dialog(const QString& title, const QString& start);
 std::optional<QColor> Color_Dialog(const QColor& initial);
+// The print dialog: true when the user chose to print; the printer then has
+// the settings chosen in it. A script answers it with IDOK or IDCANCEL.
+bool Print_Dialog(QPrinter& printer);
 
 // Shows one of the program's own dialogs modally and returns its result.
 int Show_Modal(QDialog& dialog);

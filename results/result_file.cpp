@@ -7,6 +7,7 @@
 #include "results/get_line.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -30,18 +31,34 @@ constexpr qsizetype Date_Label_Length = 6;
 constexpr qsizetype Operator_Label_Length = 10;
 
 // A tube line's fields: where each starts (from 0), its width, how long its
-// text may be, what an empty text is written as.
+// text may be, what an empty text is written as, whether its blanks are
+// written as "_".
 struct Tube_Field {
     qsizetype start;
     qsizetype width;
     qsizetype cut;
     char empty;
+    bool underscores;
 };
 constexpr Tube_Field Tube_Fields[Result_Columns] = {
-    {0, 17, 17, '_'}, {17, 15, 14, ' '}, {32, 11, 10, ' '}, {43, 8, 7, ' '},
-    {51, 8, 7, ' '},  {59, 8, 7, ' '},   {67, 8, 7, ' '},
+    {0, 17, 17, '_', true}, {17, 15, 14, ' ', false}, {32, 11, 10, ' ', false}, {43, 8, 7, ' ', false},
+    {51, 8, 7, ' ', false}, {59, 8, 7, ' ', false},   {67, 8, 7, ' ', false},
 };
-constexpr int Tube_Column = 0, Sample_Column = 1, Result_Column = 2, Fam_Column = 3;
+constexpr Tube_Field Older_Tube_Fields[] = {
+    {0, 17, 17, ' ', true}, {17, 15, 14, ' ', true}, {32, 11, 10, ' ', false}, {43, 8, 7, ' ', false},
+    {51, 8, 7, ' ', false},
+};
+constexpr int Sample_Column = 1, Result_Column = 2, Fam_Column = 3;
+
+// What a variant writes.
+struct Variant_Layout {
+    bool instrument_and_code;  // the instrument text and the channel word
+    int limits;
+    int channel_values;        // of the normalisation and maximum lines
+    std::span<const Tube_Field> tube_fields;
+};
+constexpr Variant_Layout Current_Layout{true, Limits_Per_Test, 4, Tube_Fields};
+constexpr Variant_Layout Older_Layout{false, 3, 2, Older_Tube_Fields};
 
 // ---- writing
 
@@ -57,12 +74,11 @@ QString joined(const float* values, int count)
 }
 
 // Widths are byte widths: the text is cut after it was encoded.
-QByteArray tube_field(const QString& text, int column)
+QByteArray tube_field(const QString& text, const Tube_Field& field)
 {
-    const Tube_Field& field = Tube_Fields[column];
     QByteArray bytes = text.isEmpty() ? QByteArray(1, field.empty) : to_cp1251(text);
     bytes.truncate(field.cut);
-    if (column == Tube_Column)
+    if (field.underscores && !text.isEmpty())
         bytes.replace(' ', '_');
     return QByteArray(field.width - bytes.size(), ' ') + bytes;
 }
@@ -201,29 +217,36 @@ Result_Test read_test(const QString& test_line, File_Lines& lines, const Column_
 
 } // namespace
 
-QByteArray result_file_bytes(const Result_File& file, bool english)
+QByteArray result_file_bytes(const Result_File& file, bool english, Result_Variant variant)
 {
+    const Variant_Layout& layout = variant == Result_Variant::Older ? Older_Layout : Current_Layout;
     File_Writer out(english);
     out.line(Date_Label, file.date);
-    out.line(Protocol_Label, file.protocol_number + u' ' + file.protocol_info);
+    out.line(Protocol_Label,
+             layout.instrument_and_code ? file.protocol_number + u' ' + file.protocol_info : file.protocol_number);
     out.line(Operator_Label, file.operator_name);
     for (const Result_Test& test : file.tests) {
-        out.line(Test_Label, test.name + u' ' + QString::number(test.code));
-        out.line(Limits_Label, joined(test.limits.data(), 8));
+        out.line(Test_Label, layout.instrument_and_code ? test.name + u' ' + QString::number(test.code) : test.name);
+        out.line(Limits_Label, joined(test.limits.data(), layout.limits));
         out.line(Note_Label, test.note);
-        out.line(Norm_Label, joined(test.norm.data(), 4));
-        out.line(Max_Label, joined(test.max.data(), 4));
+        out.line(Norm_Label, joined(test.norm.data(), layout.channel_values));
+        out.line(Max_Label, joined(test.max.data(), layout.channel_values));
         out.line(Amount_Label, QString::number(test.amount));
         std::vector<Line_Reader> columns(test.columns.begin(), test.columns.end());
         for (int j = 0; j < test.amount; ++j) {
             QByteArray tube;
-            for (int c = 0; c < Result_Columns; ++c)
-                tube += tube_field(columns[size_t(c)].next(), c);
+            for (size_t c = 0; c < layout.tube_fields.size(); ++c)
+                tube += tube_field(columns[c].next(), layout.tube_fields[c]);
             out.raw(tube);
         }
     }
     out.raw("$$$");
     return out.bytes();
+}
+
+bool older_variant_keeps_results(const std::vector<Result_Test>& tests)
+{
+    return std::all_of(tests.begin(), tests.end(), [](const Result_Test& t) { return t.code == Default_Test_Code; });
 }
 
 std::optional<Result_File> read_result_file(const QByteArray& bytes, const Column_Centring& centre)

@@ -4,6 +4,10 @@
 // per tube, then "$$$". Windows-1251 text with CR LF line ends; the labels
 // are in the interface language of the moment of saving, and the reader
 // takes either language, and the older variant with fewer values as well.
+//
+// The older variant, read by earlier versions of the program, keeps Fam and
+// Hex only: no instrument text, no channel word, three limits, two
+// normalisation and maximum values and 59-byte tube lines of five fields.
 #include <QByteArray>
 #include <QString>
 
@@ -37,9 +41,18 @@ struct Result_File {
     std::vector<Result_Test> tests;
 };
 
+enum class Result_Variant { Current, Older };
+
 // The file's bytes. Each test writes `amount` tube lines, taking line j of
 // every column with Get_Line.
-QByteArray result_file_bytes(const Result_File& file, bool english);
+QByteArray result_file_bytes(const Result_File& file, bool english, Result_Variant variant = Result_Variant::Current);
+
+// True when the older variant, read back, judges the tests as the full file
+// would: every test has the one channel word that the older variant knows
+// and its reader assumes (Fam specific, Hex internal control, Rox and Cy5
+// not used). Any other word is lost, and with it the roles of the channels
+// or the Rox and Cy5 values.
+bool older_variant_keeps_results(const std::vector<Result_Test>& tests);
 
 // Puts a trimmed tube-line field into the form the grid column keeps.
 using Column_Centring = std::function<QString(const QString& field, int column)>;

@@ -6,11 +6,10 @@
 #include "platform/file_io.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
-#include "results/new_file.h"
 #include "results/result_file.h"
 #include "results/result_file_dialogs.h"
 #include "results/result_file_protocol.h"
-#include "results/saved_protocol_number.h"
+#include "results/result_file_save.h"
 
 #include <QFileInfo>
 
@@ -18,42 +17,7 @@
 
 void TMain_Form::Save_submenuClick()
 {
-    if (!Protocol_Created || !Meas_Complete) {
-        Show_In_Language({"Вы не провели измерения протокола!", "Внимание", MB_OK | MB_ICONWARNING},
-                         {"Current protocol measurements are not completed!", Dlg_Type::Warning, mbOK});
-        return;
-    }
-    const bool english = Language != 0;
-    const File_Dialog_Request request =
-        save_result_request(english, Protocol_label->text(),
-                            operator_result_folder(Operator, Dir, Operator_label->text()),
-                            QDateTime::currentDateTime());
-    QString path;
-    for (;;) {
-        path = Save_File_Dialog(request);
-        if (path.isEmpty())
-            return;
-        if (!QFileInfo::exists(path))
-            break;
-        Show_In_Language({"Файл с таким именем уже существует!", "Внимание", MB_OK | MB_ICONWARNING},
-                         {"File with such name already exists!", Dlg_Type::Warning, mbOK});
-    }
-
-    QStringList test_names;
-    for (int i = 0; i < TestEnable->count(); ++i)
-        test_names << TestEnable->itemText(i);
-    const Result_File file{StatusBar->Panel_Text(0), Protocol_label->text(), Protocol_Info,
-                           Operator_label->text(), result_tests_of(Prot, test_names)};
-    if (!write_new_file(path, result_file_bytes(file, english))) {
-        ShowMessage("Файл не удается создать!");
-        return;
-    }
-    make_read_only(path);
-
-    StatusBar->Set_Panel_Text(3, QFileInfo(path).fileName() + "__" + StatusBar->Panel_Text(0));
-    Res_Saved = 1;
-    if (record_protocol_number(Protocol_Dat_Lines, Operator_label->text(), Protocol_label->text()))
-        Protocol_Dat_Changed = 1;
+    save_result_file(*this, Result_Variant::Current);
 }
 
 void TMain_Form::Open_submenuClick()

@@ -2,6 +2,8 @@
 
 #include "platform/string_list.h"
 
+#include <QComboBox>
+
 namespace {
 
 // The protocol's seven column tables in the order of a tube line.
@@ -13,6 +15,14 @@ auto column_tables(P& prot)
 }
 
 } // namespace
+
+QStringList selector_test_names(const QComboBox& selector)
+{
+    QStringList names;
+    for (int i = 0; i < selector.count(); ++i)
+        names << selector.itemText(i);
+    return names;
+}
 
 std::vector<Result_Test> result_tests_of(const Protocol& prot, const QStringList& test_names)
 {

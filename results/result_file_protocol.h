@@ -5,6 +5,11 @@
 
 #include <QStringList>
 
+class QComboBox;
+
+// The test selector's items in order: the tests that files and exports hold.
+QStringList selector_test_names(const QComboBox& selector);
+
 // The tests named in `test_names` (the test selector's items, at most 30),
 // with every field that the file holds; the header is left to the caller.
 std::vector<Result_Test> result_tests_of(const Protocol& prot, const QStringList& test_names);

@@ -1,6 +1,7 @@
 #include "platform/message_boxes.h"
 
 #include <QDialog>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(MessageBoxes, ButtonCanBeRelabelled)
 TEST(MessageBoxes, DialogsTakePathsColoursAndModalWork)
 {
     Dialog_Script script;
-    script.answer(QString("/tmp/a.zun")).answer(QString()).answer(QColor(Qt::red));
+    script.answer(QString("/tmp/a.zun")).answer(QString()).answer(QColor(Qt::red)).answer(IDOK).answer(IDCANCEL);
     script.answer([](QDialog& dialog) {
         dialog.setWindowTitle("worked");
         return int(QDialog::Accepted);
@@ -82,18 +83,22 @@ TEST(MessageBoxes, DialogsTakePathsColoursAndModalWork)
     EXPECT_EQ(Open_File_Dialog({"Открыть существующий файл", "Файл результатов (*.zun)", "", ""}), "/tmp/a.zun");
     EXPECT_EQ(Save_File_Dialog({"Сохранение результатов", "Файл результатов (*.zun)", "zun", ""}), "");
     EXPECT_EQ(Color_Dialog(Qt::black), QColor(Qt::red));
+    QPrinter printer;
+    EXPECT_TRUE(Print_Dialog(printer));
+    EXPECT_FALSE(Print_Dialog(printer));
     QDialog dialog;
     dialog.setWindowTitle("Новый протокол");
     EXPECT_EQ(Show_Modal(dialog), QDialog::Accepted);
     EXPECT_EQ(dialog.windowTitle(), "worked");
 
     const auto& shown = script.shown();
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown[0].kind, Box_Kind::Open_File);
     EXPECT_EQ(shown[0].caption, "Открыть существующий файл");
     EXPECT_EQ(shown[1].kind, Box_Kind::Save_File);
-    EXPECT_EQ(shown[3].kind, Box_Kind::Modal);
-    EXPECT_EQ(shown[3].caption, "Новый протокол");
+    EXPECT_EQ(shown[3].kind, Box_Kind::Print);
+    EXPECT_EQ(shown[5].kind, Box_Kind::Modal);
+    EXPECT_EQ(shown[5].caption, "Новый протокол");
 }
 
 TEST(MessageBoxes, CancelledColourAndUnscriptedModalAreRefused)

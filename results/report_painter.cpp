@@ -1,0 +1,79 @@
+#include "results/report_painter.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+
+QFont report_qfont(const Report_Font& font)
+{
+    QFont qfont;
+    // Liberation Serif has the metrics of Times New Roman, for which the columns are sized.
+    qfont.setFamilies({"Times New Roman Cyr", "Times New Roman", "Liberation Serif"});
+    qfont.setStyleHint(QFont::Serif);
+    qfont.setPointSize(font.size);
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    return qfont;
+}
+
+Text_Size device_text_size(QPaintDevice* device)
+{
+    return [device](const QString& text, const Report_Font& font) {
+        const QFontMetrics metrics(report_qfont(font), device);
+        return QSize(metrics.horizontalAdvance(text), metrics.height());
+    };
+}
+
+namespace {
+
+struct Item_Painter {
+    QPainter& painter;
+
+    void operator()(const Report_Text& t) const
+    {
+        painter.setFont(report_qfont(t.font));
+        painter.drawText(QPointF(t.at.x(), t.at.y() + painter.fontMetrics().ascent()), t.text);
+    }
+
+    void operator()(const Report_Rect& r) const
+    {
+        painter.setPen(QPen(Qt::black, r.pen_width));
+        painter.setBrush(r.brush);
+        painter.drawRect(QRectF(QPointF(r.from), QPointF(r.to)).normalized());
+    }
+
+    void operator()(const Report_Line& l) const
+    {
+        painter.setPen(QPen(Qt::black, l.pen_width, l.style));
+        painter.drawLine(l.from, l.to);
+    }
+};
+
+} // namespace
+
+void paint_report_page(QPainter& painter, const Report_Page& page)
+{
+    painter.save();
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    for (const Report_Item& item : page.items)
+        std::visit(Item_Painter{painter}, item);
+    painter.restore();
+}
+
+bool print_report(QPrinter& printer, const Report_Input& input)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const auto pages = layout_report(input, {printer.width(), printer.height()}, device_text_size(&printer));
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0 && !printer.newPage()) {
+            printer.abort();
+            return false;
+        }
+        paint_report_page(painter, pages[p]);
+    }
+    return painter.end();
+}
