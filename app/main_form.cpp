@@ -51,6 +51,12 @@ TMain_Form::TMain_Form(QWidget* owner) : QMainWindow(owner)
     Timer1->start();
 }
 
+TMain_Form::~TMain_Form()
+{
+    if (Main_Form == this)
+        Main_Form = nullptr;
+}
+
 // The four normalisation labels stand under the channel columns 3 to 6.
 void TMain_Form::Place_Norm_Labels()
 {

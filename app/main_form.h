@@ -13,6 +13,7 @@ class TMain_Form : public QMainWindow, public Main_Form_Design, public Settings_
     Q_OBJECT
 public:
     explicit TMain_Form(QWidget* owner = nullptr);
+    ~TMain_Form() override;
 
     // Brings the program to the front after a second start asked for it.
     void Restore_Application();

@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int Side = 16;
@@ -151,4 +154,63 @@ QPixmap channel_picture(int channel, bool used)
     painter.setBrush(color);
     painter.drawEllipse(2, 3, 7, 7);
     return pixmap;
+}
+
+namespace {
+
+QImage draw_detection_frame(int frame)
+{
+    constexpr int Size = 60;
+    constexpr QPointF Centre(30, 30);
+    const bool fault = frame == Detection_Frame_Fault;
+    const double turn = fault ? 0.0 : (frame + 1) * 10.0;  // degrees
+
+    QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const QColor rim = fault ? QColor(120, 120, 120) : QColor(40, 70, 130);
+    p.setPen(QPen(rim, 1.5));
+    p.setBrush(fault ? QColor(215, 215, 215) : QColor(200, 215, 240));
+    p.drawEllipse(Centre, 19, 19);
+
+    p.save();
+    p.translate(Centre);
+    p.rotate(turn);
+    for (int slot = 0; slot < 12; ++slot) {
+        p.save();
+        p.rotate(slot * 30.0);
+        p.setPen(QPen(rim, 1));
+        p.setBrush(slot == 0 && !fault ? QColor(250, 200, 60) : Qt::white);
+        p.drawEllipse(QPointF(0, -13.5), 3.2, 3.2);
+        p.restore();
+    }
+    p.restore();
+
+    p.setPen(QPen(rim, 1));
+    p.setBrush(rim);
+    p.drawEllipse(Centre, 4, 4);
+
+    if (fault) {
+        p.setPen(QPen(QColor(210, 30, 30), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, 20), QPointF(40, 40));
+        p.drawLine(QPointF(40, 20), QPointF(20, 40));
+    }
+    p.end();
+    return image;
+}
+
+} // namespace
+
+QImage detection_frame(int frame)
+{
+    // Drawn once: the animation shows one every 30 ms.
+    static const std::vector<QImage> frames = [] {
+        std::vector<QImage> all;
+        for (int f = 0; f < Detection_Frame_Count; ++f)
+            all.push_back(draw_detection_frame(f));
+        return all;
+    }();
+    return frames[size_t(std::clamp(frame, 0, Detection_Frame_Count - 1))];
 }

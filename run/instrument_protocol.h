@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -56,6 +57,9 @@ std::optional<Instrument_Model> model_in_reply(QStringView reply);
 
 // Carousel steps after each of the 12 tubes, positioning mode 1.
 inline constexpr std::array<int, 12> Step_Table = {17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17};
+// The positioning of the last identified instrument: 0 uniform steps from 16,
+// 1 Step_Table from 0. Set by the user-interface thread, read by workers.
+inline std::atomic<int> Positioning_Mode{1};
 
 // A percentage for "W": above 97 it becomes "97", else it stays as written.
 QString clamp_percent(const QString& percent);

@@ -59,6 +59,11 @@ double table_value(const QString& text)
     return std::isfinite(value) ? value : 0;
 }
 
+int corrected_channel_count(const QString& version)
+{
+    return is_four_channel_correction(version) ? 4 : is_two_channel_correction(version) ? 2 : 0;
+}
+
 Cross_Talk_Divisors divisors_in_use(const Cross_Talk_Divisors& divisors, const QString& version)
 {
     Cross_Talk_Divisors used = divisors;

@@ -26,6 +26,10 @@ double table_value(const QString& text);
 Channel_Values corrected_for_cross_talk(const Channel_Values& raw, const QString& version,
                                         const Cross_Talk_Divisors& divisors);
 
+// The channels (from Fam) that the version's correction changes: 2, 4, or 0
+// for a version whose values stay as they are.
+int corrected_channel_count(const QString& version);
+
 // The divisors with every zero the version's correction uses replaced by 3000.
 Cross_Talk_Divisors divisors_in_use(const Cross_Talk_Divisors& divisors, const QString& version);
 

@@ -10,6 +10,7 @@
 #include "run/next_windows.h"
 #include "run/search_device.h"
 #include "run/search_window.h"
+#include "service/testing_form.h"
 
 using namespace std::chrono_literals;
 

@@ -5,7 +5,7 @@
 #include "platform/steady_sleep.h"
 #include "run/instrument_exchange.h"
 #include "run/instrument_protocol.h"
-#include "run/next_windows.h"
+#include "service/self_testing.h"
 
 #include <optional>
 

@@ -1,0 +1,19 @@
+#include "forms/self_testing_design.h"
+
+#include "forms/design_controls.h"
+
+void Self_Testing_Design::Setup_Design(QDialog* form)
+{
+    form->setObjectName("TForm_SelfTesting");
+    form->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    form->setFixedSize(328, 58);
+    form->setFont(design_font(true));
+
+    Text_Wait = new QLabel("...", form);
+    Text_Wait->setGeometry(16, 20, 300, 18);
+
+    Timer1 = new QTimer(form);
+    Timer1->setInterval(300);
+    Timer_cmd = new QTimer(form);
+    Timer_cmd->setInterval(1000);
+}

@@ -1,0 +1,24 @@
+#include "forms/testing_form_design.h"
+
+#include "forms/design_controls.h"
+
+void Testing_Form_Design::Setup_Design(QDialog* form)
+{
+    form->setObjectName("TForm_Testing");
+    setup_fixed_dialog(form, "Тестирование прибора...", {334, 65}, design_font(true));
+
+    Label1 = new QLabel("Ждите!  Идёт тестирование прибора!", form);
+    Label1->setGeometry(16, 10, 302, 17);
+    Label1->setAlignment(Qt::AlignCenter);
+
+    ProgressBar = new QProgressBar(form);
+    ProgressBar->setGeometry(16, 36, 302, 16);
+    ProgressBar->setRange(0, 430);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+
+    Timer_start = new QTimer(form);
+    Timer_start->setInterval(200);
+    Timer_CloseForm = new QTimer(form);
+    Timer_CloseForm->setInterval(500);
+}

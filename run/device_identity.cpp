@@ -1,0 +1,53 @@
+#include "run/device_identity.h"
+
+#include "platform/c_scan.h"
+#include "platform/serial_port.h"
+#include "run/instrument_exchange.h"
+#include "run/instrument_protocol.h"
+
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto Reply_Wait = 200ms;
+
+// The text that had arrived after the wait; std::nullopt when stopped.
+std::optional<QString> ask(TMSComm& port, const QString& word, const Identity_Wait& wait)
+{
+    flush_input(port);
+    port.Output(command_text(word));
+    if (!wait(Reply_Wait))
+        return std::nullopt;
+    return port.Input();
+}
+
+} // namespace
+
+Device_Identity query_device_identity(TMSComm& port, const Identity_Wait& wait)
+{
+    Device_Identity identity;
+    try {
+        const auto reply = ask(port, "V", wait);
+        if (!reply || reply->trimmed().isEmpty())
+            return identity;
+        C_Scanner words(without_echo(*reply, u'V'));
+        QString model, version;
+        words.word(model) && words.word(version);
+        const QString name = model + u' ' + version;
+        if (!name.contains(u"ZUNA"))
+            return identity;
+        identity.name = name;
+
+        const auto parameters = ask(port, "v", wait);
+        if (!parameters)
+            return identity;
+        QString serial;
+        C_Scanner(without_echo(*parameters, u'v')).word(serial);
+        if (serial.contains(u"SN"))
+            identity.serial = serial;
+    } catch (const Comm_Error&) {
+    }
+    return identity;
+}

@@ -1,0 +1,87 @@
+#include "service/console_chart.h"
+
+#include "forms/design_controls.h"
+#include "platform/tcolor.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QValueAxis>
+
+#include <algorithm>
+
+Console_Chart::Console_Chart(QWidget* parent)
+    : QChartView(new QChart, parent), positions_(new QValueAxis), values_(new QValueAxis)
+{
+    colors_ = {to_qcolor(clBlue), to_qcolor(clLime), to_qcolor(33023), to_qcolor(clFuchsia)};
+    chart()->legend()->hide();
+    chart()->setMargins(QMargins(2, 2, 2, 2));
+    chart()->setBackgroundRoundness(0);
+    positions_->setRange(0.5, 12.5);
+    positions_->setTickType(QValueAxis::TicksDynamic);
+    positions_->setTickAnchor(1);
+    positions_->setTickInterval(1);
+    positions_->setLabelFormat("%.0f");
+    values_->setLabelFormat("%g");
+    chart()->addAxis(positions_, Qt::AlignBottom);
+    chart()->addAxis(values_, Qt::AlignLeft);
+    setInteractive(false);
+    setRenderHint(QPainter::Antialiasing, false);
+    Refresh();
+}
+
+void Console_Chart::Set_Bars(const Bar_Table& bars)
+{
+    bars_ = bars;
+    has_bars_ = true;
+    Refresh();
+}
+
+void Console_Chart::Set_Color(int channel, const QColor& color)
+{
+    colors_[size_t(channel)] = color;
+    Refresh();
+}
+
+void Console_Chart::Set_Visible(int channel, bool visible)
+{
+    visible_[size_t(channel)] = visible;
+    Refresh();
+}
+
+void Console_Chart::Set_Marks(int channel, bool shown)
+{
+    marks_[size_t(channel)] = shown;
+    Refresh();
+}
+
+void Console_Chart::Refresh()
+{
+    chart()->removeAllSeries();
+    auto* series = new QBarSeries;
+    series->setBarWidth(0.55);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat("@value");
+    series->setLabelsAngle(-90);  // upright beside each other instead of over the neighbours
+    double top = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        if (!visible_[k])
+            continue;
+        auto* set = new QBarSet(QString());
+        for (double v : bars_[k]) {
+            set->append(v);
+            top = std::max(top, v);
+        }
+        set->setColor(colors_[k]);
+        set->setBorderColor(colors_[k].darker(140));
+        set->setLabelColor(marks_[k] ? QColor(Qt::black) : QColor(Qt::transparent));
+        set->setLabelFont(design_font(false));
+        series->append(set);
+    }
+    chart()->addSeries(series);
+    series->attachAxis(positions_);
+    series->attachAxis(values_);
+    values_->setRange(0, top > 0 ? top * 1.15 : 1);
+    values_->applyNiceNumbers();
+}
