@@ -12,6 +12,7 @@
 #include "service/console_exchange.h"
 #include "service/console_form.h"
 #include "service/full_cycle.h"
+#include "tests/serve_events.h"
 #include "tests/sim_ports.h"
 
 #include <QEventLoop>
@@ -27,25 +28,6 @@
 
 using namespace std::chrono_literals;
 using Commands = std::vector<std::string>;
-
-// Serves the event loop until `until` holds; false when `limit` passed first.
-inline bool serve(const std::function<bool()>& until, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!until()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-inline void serve_for(std::chrono::milliseconds time)
-{
-    serve([] { return false; }, time);
-}
 
 class Service_Console : public ::testing::Test {
 protected:
@@ -93,7 +75,7 @@ protected:
     {
         console = std::make_unique<TForm1>(nullptr);
         console->show();
-        ASSERT_TRUE(serve([&] { return instrument->commands().size() >= opening_commands; }, 3s));
+        ASSERT_TRUE(serve_until([&] { return instrument->commands().size() >= opening_commands; }, 3s));
         serve_for(50ms);
         for (QLineEdit* multiplier : {console->_fam, console->_hex, console->_rox, console->_cy5})
             multiplier->setText("1");

@@ -201,7 +201,7 @@ TEST_F(Service_Console, MeasuringCycleSendsItsExactTranscript)
         script.answer(IDOK);
         console->Cycle_->click();
         EXPECT_FALSE(console->Control->isEnabled());
-        ASSERT_TRUE(serve([&] { return script.shown().size() == 1 && worker_idle(); }, 20s)) << c.identity;
+        ASSERT_TRUE(serve_until([&] { return script.shown().size() == 1 && worker_idle(); }, 20s)) << c.identity;
 
         EXPECT_EQ(heard(), c.expected) << c.identity;
         EXPECT_EQ(script.shown()[0].kind, Box_Kind::Plain);
@@ -236,11 +236,11 @@ TEST_F(Service_Console, CycleRunsAgainAndAgainWhenAskedToWithoutMessages)
         const Commands all = heard();
         return std::count(all.begin(), all.end(), "F");
     };
-    ASSERT_TRUE(serve([&] { return finished() >= 3; }, 15s));
+    ASSERT_TRUE(serve_until([&] { return finished() >= 3; }, 15s));
     EXPECT_TRUE(script.shown().empty());
     console->sts_cycle->setChecked(false);
     // The cycle running then ends with the usual message, and no other follows.
-    ASSERT_TRUE(serve([&] { return worker_idle() && console->Control->isEnabled(); }, 10s));
+    ASSERT_TRUE(serve_until([&] { return worker_idle() && console->Control->isEnabled(); }, 10s));
     serve_for(400ms);
     EXPECT_TRUE(worker_idle());
     ASSERT_LE(script.shown().size(), 1u);
@@ -284,7 +284,7 @@ TEST_F(Service_Console, ThresholdCheckMeasuresBlankAndReferenceAndWritesItsRepor
         })
         .answer(report);
     console->Test_Button->click();
-    ASSERT_TRUE(serve([&] { return script.answers_left() == 0 && worker_idle(); }, 40s));
+    ASSERT_TRUE(serve_until([&] { return script.answers_left() == 0 && worker_idle(); }, 40s));
 
     const std::vector<Shown_Box>& shown = script.shown();
     ASSERT_EQ(shown.size(), 7u);
@@ -386,7 +386,7 @@ TEST_F(Service_Console, ClosingDuringACycleStopsItAtOnce)
         start_instrument();
         open_console();
         (continuous ? console->Continue_cmd : console->Cycle_)->click();
-        ASSERT_TRUE(serve([&] { return heard().size() >= 8; }, 10s));
+        ASSERT_TRUE(serve_until([&] { return heard().size() >= 8; }, 10s));
 
         const auto start = std::chrono::steady_clock::now();
         console->close();
@@ -422,10 +422,10 @@ TEST_F(Service_Console, MeasurementAroundThePositionerScansAndComesBack)
     console->Step_Position->click();
     EXPECT_FALSE(console->Control->isEnabled());
     // The identity, the first pass, and a pair of the second.
-    ASSERT_TRUE(serve([&] { return heard().size() >= 17; }, 15s));
+    ASSERT_TRUE(serve_until([&] { return heard().size() >= 17; }, 15s));
     console->Step_Position->click();  // released: the scan ends early and steps back as far as it went
     EXPECT_TRUE(console->Control->isEnabled());
-    ASSERT_TRUE(serve([&] { return worker_idle(); }, 10s));
+    ASSERT_TRUE(serve_until([&] { return worker_idle(); }, 10s));
 
     const Commands h = heard();
     ASSERT_GE(h.size(), 18u);
@@ -466,20 +466,20 @@ TEST_F(Service_Console, UsbPortThatComesBackIsOpenedAgainWithoutAMessage)
     usb.plug(*instrument);
     open_console();
     console->Continue_cmd->click();
-    ASSERT_TRUE(serve([&] { return heard().size() >= 3; }, 5s));
+    ASSERT_TRUE(serve_until([&] { return heard().size() >= 3; }, 5s));
 
     usb.unplug();
     instrument->vanish();
     serve_for(700ms);
     sim::Simulated_Instrument back;
     usb.plug(back);
-    ASSERT_TRUE(serve([&] { return back.commands().size() >= 3; }, 5s));
+    ASSERT_TRUE(serve_until([&] { return back.commands().size() >= 3; }, 5s));
     const Commands after = back.commands();
     EXPECT_EQ(Commands(after.begin(), after.begin() + 3), (Commands{"B", "M", "M"}));
     EXPECT_TRUE(console->Continue_cmd->isChecked());
 
     console->Continue_cmd->click();
-    ASSERT_TRUE(serve([&] { return worker_idle(); }, 5s));
+    ASSERT_TRUE(serve_until([&] { return worker_idle(); }, 5s));
     EXPECT_TRUE(console->Control->isEnabled());
     console.reset();  // closes the port before the adapter's files go
 }
@@ -495,12 +495,12 @@ TEST_F(Service_Console, UsbPortThatStaysAwayStopsTheMeasurementWithOneMessage)
     Dialog_Script script;
     script.answer(IDOK);
     console->Continue_cmd->click();
-    ASSERT_TRUE(serve([&] { return heard().size() >= 2; }, 5s));
+    ASSERT_TRUE(serve_until([&] { return heard().size() >= 2; }, 5s));
 
     const auto dropped = std::chrono::steady_clock::now();
     usb.unplug();
     instrument->vanish();
-    ASSERT_TRUE(serve([&] { return script.shown().size() == 1 && worker_idle(); }, 15s));
+    ASSERT_TRUE(serve_until([&] { return script.shown().size() == 1 && worker_idle(); }, 15s));
     const auto took = std::chrono::steady_clock::now() - dropped;
     EXPECT_GE(took, 10s) << "the port is awaited ten seconds";
     EXPECT_LT(took, 12s);

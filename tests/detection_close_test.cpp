@@ -81,9 +81,9 @@ TEST_F(Detection, BackRepeatsTheLoadsBefore)
     };
     ASSERT_TRUE(open_dialog(waiting_for_key_after("T 1 12", 1)));
     dialog->Ok_Button->click();
-    ASSERT_TRUE(serve(waiting_for_key_after("T 13 24", 1)));
+    ASSERT_TRUE(serve_until(waiting_for_key_after("T 13 24", 1)));
     dialog->Ok_Button->click();
-    ASSERT_TRUE(serve(waiting_for_key_after("T 25 30", 1)));
+    ASSERT_TRUE(serve_until(waiting_for_key_after("T 25 30", 1)));
     ASSERT_EQ(cell(3, 24), "500");
     EXPECT_TRUE(dialog->Back_Button->isEnabled());
 
@@ -97,14 +97,14 @@ TEST_F(Detection, BackRepeatsTheLoadsBefore)
     EXPECT_EQ(cell(3, 24), "");
     EXPECT_EQ(cell(3, 12), "500");
     EXPECT_TRUE(dialog->Back_Button->isEnabled());
-    ASSERT_TRUE(serve(heard("T 13 24", 2)));
+    ASSERT_TRUE(serve_until(heard("T 13 24", 2)));
 
     dialog->Back_Button->click();
     EXPECT_EQ(dialog->Run.Load_Index, 0);
     EXPECT_FALSE(dialog->Back_Button->isEnabled());
     EXPECT_EQ(dialog->Message->text(), "Установите пробирки с 1/15  по 12/15");
     EXPECT_EQ(cell(3, 1), "");
-    ASSERT_TRUE(serve(heard("T 1 12", 2)));
+    ASSERT_TRUE(serve_until(heard("T 1 12", 2)));
     EXPECT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown()[0].text, "Вы уверены, что надо повторить детекцию?");
     EXPECT_EQ(script.shown()[0].buttons, QStringList({"Да", "Нет"}));

@@ -96,7 +96,7 @@ TEST_F(Detection, GivingUpAfterSilenceClosesAndSendsNothingMore)
     EXPECT_FALSE(dialog->Comm.PortOpen());
     EXPECT_TRUE(dialog->Meas_Thread->Finished());
     const size_t heard_then = sim->commands().size();
-    serve([] { return false; }, 300ms);
+    serve_until([] { return false; }, 300ms);
     EXPECT_EQ(sim->commands().size(), heard_then);
     EXPECT_EQ(sim->commands().back(), "K");
     EXPECT_EQ(Meas_Complete, 0);

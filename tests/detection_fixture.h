@@ -5,6 +5,7 @@
 #include "app/new_protocol_build.h"
 #include "forms/animation_box.h"
 #include "main_form_fixture.h"
+#include "tests/serve_events.h"
 #include "platform/message_boxes.h"
 #include "platform/string_grid.h"
 #include "platform/string_list.h"
@@ -32,20 +33,6 @@ struct Tube_Range {
     int to;
     int background;
 };
-
-// Serves the event loop until `until` holds; false when `limit` passed first.
-inline bool serve_until(const std::function<bool()>& until, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!until()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 class Detection : public Main_Form_Test {
 protected:
@@ -121,18 +108,18 @@ protected:
     {
         dialog = std::make_unique<TMeasure_Form>(form.get());
         dialog->show();
-        return until ? serve(until, limit) : true;
+        return until ? serve_until(until, limit) : true;
     }
 
-    bool serve(const std::function<bool()>& until, std::chrono::milliseconds limit = 30s)
+    bool serve_until(const std::function<bool()>& until, std::chrono::milliseconds limit = 30s)
     {
-        return serve_until(until, limit);
+        return ::serve_until(until, limit);
     }
 
     // Serves the dialog until it has closed.
     bool until_closed(std::chrono::milliseconds limit = 60s)
     {
-        return serve([this] { return !dialog->isVisible(); }, limit);
+        return serve_until([this] { return !dialog->isVisible(); }, limit);
     }
 
     // True once the instrument has heard `command` `times` times.

@@ -89,7 +89,7 @@ TEST_F(Detection, MeasuredProtocolIsSavedAndReadBackAsShown)
     });
     form->Measure_submenuClick();
     ASSERT_EQ(script.shown().size(), 1u);
-    ASSERT_TRUE(serve([this] { return sim->commands().back() == "F"; }, 2s));  // "A" and "F" follow the dialog
+    ASSERT_TRUE(serve_until([this] { return sim->commands().back() == "F"; }, 2s));  // "A" and "F" follow the dialog
     const Commands all = sim->commands();
     EXPECT_EQ(Commands(all.end() - 4, all.end()), (Commands{"L", "K", "A", "F"}));
     EXPECT_EQ(Meas_Complete, 1);
