@@ -1,6 +1,7 @@
 #pragma once
 #include "app/result_chart.h"
 #include "app/settings_lists.h"
+#include "app/unsaved_results.h"
 #include "forms/main_form_design.h"
 
 #include <QDateTime>
@@ -27,6 +28,9 @@ public:
     void Timer1Timer();
     void Open_submenuClick();
     void Save_submenuClick();
+    // Asks about unsaved results before a command replaces them; Yes saves
+    // them and the command does not go on. True when it may go on.
+    bool Settle_Unsaved_Results(const QString& russian_question = Unsaved_Results_Question);
 
     // Menus, tool bar and language.
     void New_submenuClick();

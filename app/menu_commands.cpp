@@ -8,7 +8,6 @@
 #include "app/num_form.h"
 #include "app/operator_form.h"
 #include "app/test_form.h"
-#include "app/unsaved_results.h"
 #include "platform/message_boxes.h"
 #include "platform/string_grid.h"
 
@@ -97,15 +96,8 @@ void TMain_Form::Refocus_Grid()
 
 void TMain_Form::New_submenuClick()
 {
-    if (has_unsaved_results()) {
-        const int answer = Ask_Save_Unsaved_Results();
-        if (answer == IDCANCEL)
-            return;
-        if (answer == IDYES) {
-            Save_submenuClick();
-            return;
-        }
-    }
+    if (!Settle_Unsaved_Results())
+        return;
     GRID->Set_Current(1, 1);
     GRID->setFocus();
     if (TestEnable->isVisible())

@@ -6,7 +6,6 @@
 #include "app/protocol_dat.h"
 #include "app/set_ini.h"
 #include "app/settings_state.h"
-#include "app/unsaved_results.h"
 #include "platform/decimal_separator.h"
 #include "platform/file_io.h"
 #include "platform/status_bar.h"
@@ -92,17 +91,9 @@ void TMain_Form::closeEvent(QCloseEvent* event)
 
 void TMain_Form::FormClose(Close_Action& action)
 {
-    if (has_unsaved_results()) {
-        const int answer = Ask_Save_Unsaved_Results();
-        if (answer == IDCANCEL) {
-            action = caNone;
-            return;
-        }
-        if (answer == IDYES) {
-            Save_submenuClick();
-            action = caNone;
-            return;
-        }
+    if (!Settle_Unsaved_Results()) {
+        action = caNone;
+        return;
     }
 
     if (settings_differ(current_settings(*this), Settings_Saved)) {

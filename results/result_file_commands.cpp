@@ -2,7 +2,6 @@
 #include "app/language_message.h"
 #include "app/main_form.h"
 #include "app/main_globals.h"
-#include "app/unsaved_results.h"
 #include "platform/file_io.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
@@ -22,18 +21,9 @@ void TMain_Form::Save_submenuClick()
 
 void TMain_Form::Open_submenuClick()
 {
-    if (has_unsaved_results() && Open_FileName.isEmpty()) {
-        const int answer = Show_In_Language(
-            {"Вы не сохранили проведенные измерения. Сохранить существующий протокол?", "Внимание",
-             MB_YESNOCANCEL | MB_ICONQUESTION},
-            {"Current protocol is not saved. Save?", Dlg_Type::Warning, mbYes | mbNo | mbCancel});
-        if (answer == IDCANCEL)
-            return;
-        if (answer == IDYES) {
-            Save_submenuClick();
-            return;
-        }
-    }
+    if (Open_FileName.isEmpty()
+        && !Settle_Unsaved_Results("Вы не сохранили проведенные измерения. Сохранить существующий протокол?"))
+        return;
     Grid_Click_Flags = {};
 
     // Taken once, found or not: a name left behind would let every later

@@ -3,7 +3,6 @@
 #include "app/language_message.h"
 #include "app/main_form.h"
 #include "app/main_globals.h"
-#include "app/unsaved_results.h"
 #include "platform/steady_sleep.h"
 #include "platform/string_grid.h"
 #include "run/instrument_protocol.h"
@@ -97,15 +96,8 @@ void TMain_Form::Measure_submenuClick()
                          {"Protocol is not created !", Dlg_Type::Warning, mbOK});
         return;
     }
-    if (has_unsaved_results()) {
-        const int answer = Ask_Save_Unsaved_Results();
-        if (answer == IDCANCEL)
-            return;
-        if (answer == IDYES) {
-            Save_submenuClick();
-            return;
-        }
-    }
+    if (!Settle_Unsaved_Results())
+        return;
 
     bool self_test = false;
     if (!search_for_instrument(*this, self_test)) {
