@@ -34,10 +34,11 @@ const Default_Limits Starter_Limits{"1.40", "2.00", "1.50"};
 Global_Data starter_settings()
 {
     using enum Channel_Role;
+    // Short names: a background tube is labelled with its test, "11/фон(Демо2)".
     const Starter_Test tests[] = {
-        {"Пример-2к", {Specific, Internal_Control, Not_Used, Not_Used}},
-        {"Пример-3к", {Specific, Internal_Control, Specific, Not_Used}},
-        {"Пример-4к", {Specific, Internal_Control, Specific, Specific}},
+        {"Демо2", {Specific, Internal_Control, Not_Used, Not_Used}},
+        {"Демо3", {Specific, Internal_Control, Specific, Not_Used}},
+        {"Демо4", {Specific, Internal_Control, Specific, Specific}},
     };
     QStringList names, limits, words;
     for (const Starter_Test& t : tests) {
@@ -142,7 +143,7 @@ TEST_F(Detection, StarterSettingsJudgeTheBenchRunWithEveryWord)
     ASSERT_TRUE(starter);
     apply_settings(*starter, *form);
     start_instrument(sim::bench_scenario());
-    make_protocol({{"Пример-2к", 1, 12, 2}, {"Пример-4к", 13, 24, 2}});
+    make_protocol({{"Демо2", 1, 12, 2}, {"Демо4", 13, 24, 2}});
 
     // No box may appear: the test main fails a background warning.
     ASSERT_TRUE(open_dialog());

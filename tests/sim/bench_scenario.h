@@ -13,11 +13,11 @@ namespace sim {
 // Internal_Control; its other channels read Positive, Negative or Doubtful.
 // Divided by the background, as the judgement does, they stand clearly
 // above, below and between the starter tests' limits.
-constexpr int64_t Background = 1000;
-constexpr int64_t Negative = 1000;
-constexpr int64_t Doubtful = 1700;
-constexpr int64_t Positive = 4000;
-constexpr int64_t Internal_Control = 3000;
+constexpr int64_t Background = 500;
+constexpr int64_t Negative = 500;
+constexpr int64_t Doubtful = 850;
+constexpr int64_t Positive = 2000;
+constexpr int64_t Internal_Control = 1500;
 
 Scenario bench_scenario();
 
