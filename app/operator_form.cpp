@@ -204,7 +204,7 @@ void TOperator_Form::Dir_OperatorExit()
         Dir_Operator->setFocus();
         return;
     }
-    if (folder_exists(text)) {
+    if (folder_exists(folder_path(text, App_Dir))) {
         Set_Folder_Line(Cur_Operator, text);
         return;
     }
@@ -215,7 +215,7 @@ void TOperator_Form::Dir_OperatorExit()
         Edit_Operator->setFocus();
         return;
     }
-    if (force_folders(text)) {
+    if (force_folders(folder_path(text, App_Dir))) {
         Set_Folder_Line(Cur_Operator, text);
         Edit_Operator->setFocus();
         return;

@@ -1,5 +1,6 @@
 #include "results/result_file_dialogs.h"
 
+#include "app/result_folder.h"
 #include "platform/date_time_format.h"
 
 #include <QDir>
@@ -13,11 +14,12 @@ QString result_filter(bool english)
 
 } // namespace
 
-QString operator_result_folder(const QStringList& operators, const QStringList& dirs, const QString& operator_name)
+QString operator_result_folder(const QStringList& operators, const QStringList& dirs, const QString& operator_name,
+                               const QString& program_folder)
 {
     const qsizetype index = operators.indexOf(operator_name);
     const QString folder = index >= 0 && index < dirs.size() ? dirs[index] : QString();
-    return folder.isEmpty() ? QDir::homePath() : folder;
+    return folder.isEmpty() ? QDir::homePath() : folder_path(folder, program_folder);
 }
 
 File_Dialog_Request save_result_request(bool english, const QString& protocol_number, const QString& folder,

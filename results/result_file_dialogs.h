@@ -6,8 +6,10 @@
 #include <QStringList>
 
 // The operator's result folder (the entry of `dirs` beside the operator's
-// exact name in `operators`), or the home folder when the operator has none.
-QString operator_result_folder(const QStringList& operators, const QStringList& dirs, const QString& operator_name);
+// exact name in `operators`; a relative one in `program_folder`), or the
+// home folder when the operator has none.
+QString operator_result_folder(const QStringList& operators, const QStringList& dirs, const QString& operator_name,
+                               const QString& program_folder);
 
 // Proposes "Протокол №<number>  <d><mmm><yyyy>" (English: "Protocol №...")
 // in `folder`. A name typed without an extension gets ".zun", where Open and

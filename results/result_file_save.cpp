@@ -21,7 +21,7 @@ void save_result_file(TMain_Form& form, Result_Variant variant)
     const bool english = Language != 0;
     const File_Dialog_Request request =
         save_result_request(english, form.Protocol_label->text(),
-                            operator_result_folder(form.Operator, form.Dir, form.Operator_label->text()),
+                            operator_result_folder(form.Operator, form.Dir, form.Operator_label->text(), App_Dir),
                             QDateTime::currentDateTime());
     QString path;
     for (;;) {

@@ -138,7 +138,9 @@ int main(int argc, char** argv)
     QProcess instrument;
     instrument.setStandardErrorFile(dir.filePath("log"));
     instrument.setStandardOutputFile(QProcess::nullDevice());
-    instrument.start(ZUNA_SIM_INSTRUMENT, {"--profile", "ZUNA V4.4", "--port-file", dir.filePath("port"), "--verbose"});
+    // The key found pressed at the first poll of each wait: no operator's pause is timed.
+    instrument.start(ZUNA_SIM_INSTRUMENT, {"--profile", "ZUNA V4.4", "--port-file", dir.filePath("port"), "--verbose",
+                                           "--key-at", "1", "--readings", "1200,900,700,500"});
     const auto started = Clock::now();
     while (!QFile::exists(dir.filePath("port")) && Clock::now() - started < 5s)
         QThread::msleep(20);

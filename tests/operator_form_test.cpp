@@ -62,6 +62,7 @@ TEST_F(OperatorForm, MissingFolderIsOfferedForCreation)
         bool field_keeps_focus;
     } cases[] = {
         {nested, {IDYES}, true, nested, false},
+        {"new/relative", {IDYES}, true, "new/relative", false},  // made in the program's folder
         {nested, {IDNO}, false, "/old", false},
         {impossible, {IDYES, IDOK}, false, "/old", true},
     };
@@ -85,7 +86,7 @@ TEST_F(OperatorForm, MissingFolderIsOfferedForCreation)
             EXPECT_EQ(failure.buttons, QStringList({"OK"}));
             EXPECT_EQ(failure.icon, Box_Icon::Error);
         }
-        EXPECT_EQ(QDir(c.folder).exists(), c.created);
+        EXPECT_EQ(QDir(App_Dir).exists(c.folder), c.created);
         EXPECT_EQ(items_of(dialog->List_Dir), QStringList({c.folder_line}));
         EXPECT_EQ(dialog->Dir_Operator->text(), c.folder_line);
         EXPECT_EQ(dialog->focusWidget(), c.field_keeps_focus ? dialog->Dir_Operator : dialog->Edit_Operator);
@@ -105,6 +106,7 @@ TEST_F(OperatorForm, FolderStoredWithoutQuestion)
         QString folder_line;
     } cases[] = {
         {path("existing"), true, path("existing")},
+        {"existing", true, "existing"},  // in the program's folder
         {"   ", true, ""},
         {path("missing"), false, "/old"},  // the field entered and left without typing
         {"/old\n/other", true, "/old"},    // a line break would split the list

@@ -262,10 +262,12 @@ TEST(SavedProtocolNumber, ReplacesTheOperatorsEntryOrFillsTheFirstEmptyOne)
 
 TEST(ResultFileDialogs, ProposeTheProtocolInTheOperatorsFolder)
 {
-    EXPECT_EQ(operator_result_folder({"Ivanov", "Petrov"}, {"/r/iv", "/r/pe"}, "Petrov"), "/r/pe");
-    EXPECT_EQ(operator_result_folder({"Ivanov"}, {"/r/iv"}, "ivanov"), QDir::homePath());
-    EXPECT_EQ(operator_result_folder({"Ivanov", "Petrov"}, {"/r/iv"}, "Petrov"), QDir::homePath());
-    EXPECT_EQ(operator_result_folder({"Ivanov"}, {""}, "Ivanov"), QDir::homePath());
+    const QString program = "/opt/zuna/";
+    EXPECT_EQ(operator_result_folder({"Ivanov", "Petrov"}, {"/r/iv", "/r/pe"}, "Petrov", program), "/r/pe");
+    EXPECT_EQ(operator_result_folder({"Ivanov"}, {"results"}, "Ivanov", program), "/opt/zuna/results");
+    EXPECT_EQ(operator_result_folder({"Ivanov"}, {"/r/iv"}, "ivanov", program), QDir::homePath());
+    EXPECT_EQ(operator_result_folder({"Ivanov", "Petrov"}, {"/r/iv"}, "Petrov", program), QDir::homePath());
+    EXPECT_EQ(operator_result_folder({"Ivanov"}, {""}, "Ivanov", program), QDir::homePath());
 
     const QDateTime when(QDate(2025, 3, 5), QTime(9, 5));
     const File_Dialog_Request ru = save_result_request(false, " 12 ", "/r/iv", when);

@@ -106,7 +106,12 @@ TEST(SimulatedInstrument, KeyCoverAndPositionerFollowTheirCounts)
     EXPECT_EQ(reply(state, "K"), "0");
     EXPECT_EQ(reply(state, "K"), "0");
     EXPECT_EQ(reply(state, "K"), "1");
-    EXPECT_EQ(reply(state, "K"), "0");  // a new wait after the press
+    for (int poll = 0; poll < 4; ++poll)
+        EXPECT_EQ(reply(state, "K"), "0");  // once per wait
+    reply(state, "U");                      // the cover was open: the operator presses again
+    reply(state, "K");
+    reply(state, "K");
+    EXPECT_EQ(reply(state, "K"), "1");
     EXPECT_EQ(reply(state, "C"), "0");  // closed during the load
     EXPECT_EQ(reply(state, "B"), "0");
     EXPECT_EQ(reply(state, "B"), "1");
@@ -118,6 +123,44 @@ TEST(SimulatedInstrument, KeyCoverAndPositionerFollowTheirCounts)
     EXPECT_EQ(reply(state, "K"), "0");
     reply(state, "T 13 24");            // the cover is closed for the next load
     EXPECT_EQ(reply(state, "C"), "0");
+}
+
+TEST(SimulatedInstrument, KeyPressedOnceAWhileAfterEachWaitBegan)
+{
+    auto s = with_profile("ZUNA V4.4");
+    s.key_press_after = 300ms;
+    sim::Instrument_State state(s);
+    for (const char* wait_start : {"T 1 12", "N 3", "L"}) {
+        const auto began = std::chrono::steady_clock::now();
+        reply(state, wait_start);
+        int polls = 0;
+        while (reply(state, "K") != "K 1") {
+            ASSERT_LT(std::chrono::steady_clock::now() - began, 20s) << wait_start;
+            std::this_thread::sleep_for(20ms);
+            ++polls;
+        }
+        EXPECT_GE(std::chrono::steady_clock::now() - began, 300ms) << wait_start;
+        EXPECT_GT(polls, 0) << wait_start;  // the first polls found it up
+        EXPECT_EQ(reply(state, "K"), "K 0") << wait_start;
+    }
+}
+
+TEST(SimulatedInstrument, RepeatingReadingsFillTheTubesNotListed)
+{
+    auto s = with_profile("ZUNA V3.3");
+    s.repeating = {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}};
+    s.tubes[2] = {500, 600};
+    sim::Instrument_State state(s);
+    std::vector<std::string> readings;
+    for (int step = 1; step <= 12; ++step)
+        readings.push_back(reply(state, "M"));
+    // Fam reads tube n, Hex tube n + 6 (round the 12 positions).
+    EXPECT_EQ(readings[0], "1 0 20 0");
+    EXPECT_EQ(readings[1], "500 0 30 0");
+    EXPECT_EQ(readings[7], "3 0 600 0");
+    reply(state, "V");
+    reply(state, "T 13 24");
+    EXPECT_EQ(reply(state, "M"), "3 0 40 0");  // the pattern runs on through the rows
 }
 
 TEST(SimulatedInstrument, OverridesHitTheirCommandAndOccurrence)

@@ -42,6 +42,7 @@ Reply_Plan Instrument_State::plan_for(const std::string& command)
     ++commands_;
     ++occurrences_[word];
     const Override* o = override_for(word);
+    key_down_ = false;
 
     plan.delay = scenario_.reply_delay;
     if (o && o->vanishes) {
@@ -74,6 +75,9 @@ Reply_Plan Instrument_State::plan_for(const std::string& command)
         if (o->no_reply)
             return plan;
     }
+    const bool reply_changed = o && (o->reply_text || o->echo_wrong);
+    if (word == "K" && key_down_ && !reply_changed)
+        key_reported_ = true;
     plan.text = reply;
     plan.bytes = reply + End + (o ? o->after_end : std::string());
     return plan;
@@ -103,20 +107,18 @@ std::optional<std::string> Instrument_State::data_for(const std::string& word)
         if (!load_start && load_ > 0)
             --load_;
         step_ = 0;
-        key_polls_ = 0;
+        begin_key_wait();
         after_e_ = false;
         cover_open_ = false;
         return "";
     }
-    if (word == "N" || word == "L") {
-        key_polls_ = 0;
+    if (word == "N" || word == "L" || word == "U") {
+        begin_key_wait();
         return "";
     }
     if (word == "K") {
-        const bool pressed = scenario_.key_press_at > 0 && ++key_polls_ == scenario_.key_press_at;
-        if (pressed)
-            key_polls_ = 0;
-        return pressed ? "1" : "0";
+        key_down_ = key_found_pressed();
+        return key_down_ ? "1" : "0";
     }
     if (word == "E") {
         after_e_ = true;
@@ -134,11 +136,39 @@ std::optional<std::string> Instrument_State::data_for(const std::string& word)
         return "1";
     if (word == "M")
         return measurement();
-    static const char* const signals[] = {"X", "P", "U", "W", "F", "A", "G1", "G2", "Y"};
+    static const char* const signals[] = {"X", "P", "W", "F", "A", "G1", "G2", "Y"};
     for (const char* s : signals)
         if (word == s)
             return "";
     return std::nullopt;
+}
+
+void Instrument_State::begin_key_wait()
+{
+    key_polls_ = 0;
+    key_down_ = false;
+    key_reported_ = false;
+    key_wait_began_ = std::chrono::steady_clock::now();
+}
+
+// The key stays down from its press until a reply has reported it.
+bool Instrument_State::key_found_pressed()
+{
+    if (key_reported_)
+        return false;
+    ++key_polls_;
+    if (scenario_.key_press_after > Milliseconds(0))
+        return std::chrono::steady_clock::now() - key_wait_began_ >= scenario_.key_press_after;
+    return scenario_.key_press_at > 0 && key_polls_ >= scenario_.key_press_at;
+}
+
+const Tube_Readings& Instrument_State::readings_of(int row) const
+{
+    const auto tube = scenario_.tubes.find(row);
+    if (tube != scenario_.tubes.end())
+        return tube->second;
+    const auto& repeating = scenario_.repeating;
+    return repeating.empty() ? scenario_.other_tubes : repeating[size_t(row - 1) % repeating.size()];
 }
 
 std::string Instrument_State::measurement()
@@ -149,9 +179,7 @@ std::string Instrument_State::measurement()
     std::string data;
     for (int k = 0; k < channels; ++k) {
         const int position = (step_ - 1 + k * spacing) % 12 + 1;
-        const auto tube = scenario_.tubes.find(12 * load_ + position);
-        const Tube_Readings& readings = tube == scenario_.tubes.end() ? scenario_.other_tubes : tube->second;
-        data += (k ? " " : "") + std::to_string(readings[size_t(k)]) + " 0";
+        data += (k ? " " : "") + std::to_string(readings_of(12 * load_ + position)[size_t(k)]) + " 0";
     }
     if (step_ == 12)
         ++load_;

@@ -3,6 +3,7 @@
 // plan of its reply out.
 #include "tests/sim/scenario.h"
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ private:
     Reply_Plan plan_for(const std::string& command);
     std::optional<std::string> data_for(const std::string& word);
     std::string measurement();
+    const Tube_Readings& readings_of(int row) const;
     const Override* override_for(const std::string& word) const;
 
     Scenario scenario_;
@@ -37,7 +39,13 @@ private:
     std::string last_word_;
     int load_ = 0;
     int step_ = 0;  // "M" since the last "T"
+    void begin_key_wait();
+    bool key_found_pressed();
+
     int key_polls_ = 0;
+    bool key_down_ = false;      // at the last "K"
+    bool key_reported_ = false;  // in this wait
+    std::chrono::steady_clock::time_point key_wait_began_ = std::chrono::steady_clock::now();
     bool after_e_ = false;
     int cover_polls_ = 0;
     bool cover_open_ = false;

@@ -5,6 +5,7 @@
 //   s.profile = sim::profile("ZUNA V3.3");
 //   s.tubes[1] = {500, 120, 0, 0};           // tube 1: Fam 500, Hex 120
 //   s.key_press_at = 3;                      // each key wait: pressed at the 3rd "K"
+//   s.key_press_after = 1s;                  // or: pressed a second after the wait began
 //   s.on("G").reply("G 1");                  // every "G": a bad link
 //   s.on("V", 2).silence();                  // the second "V": no reply
 //
@@ -83,11 +84,20 @@ struct Scenario {
     // places them at: four channels at positions n, n+3, n+6, n+9 (Fam, Hex,
     // Rox, Cy5), two channels at n and n+6, counted round the 12 positions.
     std::map<int, Tube_Readings> tubes;
-    Tube_Readings other_tubes{};  // every tube not in `tubes`
+    // Every tube not in `tubes`: row r reads repeating[(r - 1) % its size];
+    // when it is empty, other_tubes.
+    std::vector<Tube_Readings> repeating;
+    Tube_Readings other_tubes{};
 
-    // The key: in each wait (from "T", "N", "L" or the last press) the n-th
-    // "K" finds it pressed; 0: never.
+    // The key: a wait for it begins at "T", "N", "L" and "U" (the operator
+    // loads tubes, checks a tube, ends the run, closes the cover); in each
+    // wait the n-th "K" finds it pressed, once; 0: never. A press stays down
+    // until a "K" reply has reported it: an override that changes that reply
+    // hides it from the program, and the next "K" finds it still down.
     int key_press_at = 1;
+    // Above 0, in place of key_press_at: in each wait the first "K" that comes
+    // at least this long after the wait began finds the key pressed, once.
+    Milliseconds key_press_after{0};
     // The cover: closed until "E"; then the m-th "C" finds it open, and it
     // stays open until the next "T"; 0: never opened.
     int cover_open_at = 1;

@@ -1,11 +1,9 @@
 // The simulated instrument as a program, for trying Zuna without an
 // instrument: prints the path of its serial port (and writes it to
 // --port-file), answers until it is stopped, and with --verbose logs every
-// command and reply to standard error.
-//
-//   zuna_sim_instrument [--profile "ZUNA V4.4"] [--port-file PATH]
-//                       [--readings FAM,HEX,ROX,CY5] [--key-at N]
-//                       [--bad-link] [--self-test N] [--verbose]
+// command and reply to standard error. Without options it is a bench (see
+// bench_scenario.h); the options below change that.
+#include "tests/sim/bench_scenario.h"
 #include "tests/sim/simulated_instrument.h"
 
 #include <csignal>
@@ -18,13 +16,22 @@
 
 namespace {
 
-int usage(const char* program)
+const char* const Options =
+    "  --profile \"ZUNA V4.4\"      the instrument model (\"ZUNA V3.0\" .. \"ZUNA V4.4\"); V4.4 by default\n"
+    "  --port-file PATH           write the path of the serial port to PATH\n"
+    "  --readings FAM,HEX,ROX,CY5 every tube reads these values; by default the tubes read a\n"
+    "                             fixed mix of positive, negative and doubtful samples, and\n"
+    "                             background tubes at positions 11 and 12 of every load\n"
+    "  --key-at N                 the N-th poll of each wait finds the key pressed, once (0: never);\n"
+    "                             by default the key is pressed once per wait, a second after it began\n"
+    "  --bad-link                 the link check reports a bad USB link\n"
+    "  --self-test N              the first N commands find the instrument in its self-test\n"
+    "  --verbose                  every command and reply on standard error\n";
+
+int usage(const char* program, int status)
 {
-    std::fprintf(stderr,
-                 "usage: %s [--profile \"ZUNA V4.4\"] [--port-file PATH] [--readings FAM,HEX,ROX,CY5]\n"
-                 "          [--key-at N] [--bad-link] [--self-test N] [--verbose]\n",
-                 program);
-    return 2;
+    std::fprintf(status == 0 ? stdout : stderr, "usage: %s [options]\n%s", program, Options);
+    return status;
 }
 
 bool read_readings(const std::string& text, sim::Tube_Readings& readings)
@@ -52,8 +59,7 @@ std::string shown(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    sim::Scenario scenario;
-    scenario.other_tubes = {1200, 900, 700, 500};
+    sim::Scenario scenario = sim::bench_scenario();
     std::string port_file;
     bool verbose = false;
     try {
@@ -66,9 +72,13 @@ int main(int argc, char** argv)
                 port_file = argv[++i];
             else if (option == "--readings" && has_value) {
                 if (!read_readings(argv[++i], scenario.other_tubes))
-                    return usage(argv[0]);
-            } else if (option == "--key-at" && has_value)
+                    return usage(argv[0], 2);
+                scenario.repeating.clear();
+            } else if (option == "--key-at" && has_value) {
                 scenario.key_press_at = std::atoi(argv[++i]);
+                scenario.key_press_after = {};
+            } else if (option == "--help")
+                return usage(argv[0], 0);
             else if (option == "--self-test" && has_value)
                 scenario.self_test_commands = std::atoi(argv[++i]);
             else if (option == "--bad-link")
@@ -76,7 +86,7 @@ int main(int argc, char** argv)
             else if (option == "--verbose")
                 verbose = true;
             else
-                return usage(argv[0]);
+                return usage(argv[0], 2);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
