@@ -5,6 +5,7 @@
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/up_down.h"
+#include "tests/qt_warnings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -290,6 +291,38 @@ TEST_F(NewForm, OkBuildsTheProtocolAndShowsItInTheMainWindow)
     EXPECT_EQ(Protocol_Created, 1);
     EXPECT_EQ(From_File, 0);
     EXPECT_EQ(Meas_Complete, 0);
+}
+
+TEST_F(NewForm, NoteTypedAndOkPressedPrintsNoWarning)
+{
+    Language = 1;
+    auto d = open(false, false);
+    QApplication::setActiveWindow(d.get());
+    choose_test(*d, 1, "T1");
+    d->Operator_Box->setCurrentIndex(0);
+    emit d->Operator_Box->activated(0);
+    Qt_Warnings warnings;
+    // A click on the note cell, then typing: the first key opens the editor.
+    const QRect note = d->Grid->visualRect(d->Grid->model()->index(0, 6));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, note.center(), d->Grid->viewport()->mapToGlobal(note.center()), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(d->Grid->viewport(), &click);
+    }
+    ASSERT_EQ(d->Grid->Col(), 6);
+    for (const QString key : {"n", "o", "t", "e"}) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : d->Grid;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, key);
+        QApplication::sendEvent(target, &press);
+    }
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the note's editor is open";
+    // Pressed as an assistive tool presses it: the editor keeps the focus.
+    d->Ok_Button->click();
+    QApplication::processEvents();
+    d.reset();
+
+    EXPECT_EQ(Prot.Test_Note[0], "note");
+    EXPECT_EQ(warnings.messages(), QStringList());
 }
 
 TEST_F(NewForm, MissingOperatorOnlyAsks)
