@@ -10,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -293,12 +295,13 @@ TEST_F(NewForm, OkBuildsTheProtocolAndShowsItInTheMainWindow)
     EXPECT_EQ(Meas_Complete, 0);
 }
 
-TEST_F(NewForm, NoteTypedAndOkPressedPrintsNoWarning)
+TEST_F(NewForm, NoteTypedAndEnteredPrintsNoWarning)
 {
     Language = 1;
     auto d = open(false, false);
     QApplication::setActiveWindow(d.get());
     choose_test(*d, 1, "T1");
+    add_row(*d, "T2");
     d->Operator_Box->setCurrentIndex(0);
     emit d->Operator_Box->activated(0);
     Qt_Warnings warnings;
@@ -310,19 +313,27 @@ TEST_F(NewForm, NoteTypedAndOkPressedPrintsNoWarning)
         QApplication::sendEvent(d->Grid->viewport(), &click);
     }
     ASSERT_EQ(d->Grid->Col(), 6);
-    for (const QString key : {"n", "o", "t", "e"}) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : d->Grid;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, key);
+    const auto key = [](int code, const QString& text = {}) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
         QApplication::sendEvent(target, &press);
-    }
+    };
+    for (const QString letter : {"n", "o", "t", "e"})
+        key(Qt::Key_A, letter);
     ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the note's editor is open";
-    // Pressed as an assistive tool presses it: the editor keeps the focus.
+    // Enter ends the note and moves to the next row; then Ok.
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(d->Grid->Row(), 2);
+    EXPECT_EQ(d->Grid->Col(), 1);
+    EXPECT_EQ(cell(*d, 6, 1), "note");
     d->Ok_Button->click();
     QApplication::processEvents();
     d.reset();
 
     EXPECT_EQ(Prot.Test_Note[0], "note");
-    EXPECT_EQ(warnings.messages(), QStringList());
+    EXPECT_EQ(warnings.messages().join('\n').toStdString(), "");
 }
 
 TEST_F(NewForm, MissingOperatorOnlyAsks)
