@@ -202,6 +202,7 @@ void Full_cycle::Measuring_Cycle()
         }
         break;
     }
+    console_.Inputs.Measuring = false;
     // A cycle that failed does not start the next one by itself.
     if (!Link_Error)
         Hand_Over([this] { console_.Timer_stsCycle->start(); });

@@ -42,33 +42,27 @@ int text_width(const QFontMetrics& metrics, QString text)
     return widest;
 }
 
-// How much of the control its window shows: its width, cut by every
-// widget that holds it.
-int shown_width(const QWidget* control)
+// The part of a control its window shows: cut by every widget that holds it.
+QRect shown_rect(const QWidget* control)
 {
     QRect shown = control->rect();
-    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
-        const QWidget* holder = w->parentWidget();
-        shown = shown.translated(w->pos()).intersected(holder->rect());
-    }
-    return shown.width();
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget())
+        shown = shown.translated(w->pos()).intersected(w->parentWidget()->rect());
+    return shown;
 }
 
 // The room a control's text has, and the width the text needs in it.
 std::optional<std::pair<int, int>> room_and_need(const QWidget* control)
 {
     const QFontMetrics metrics(control->font());
-    const int shown = shown_width(control);
+    const int shown = shown_rect(control).width();
     const int cut = control->width() - shown;
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return std::nullopt;
         if (label->wordWrap()) {
             // Its lines must fit its height: compared as heights.
-            QRect shown = control->rect();
-            for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget())
-                shown = shown.translated(w->pos()).intersected(w->parentWidget()->rect());
-            return std::pair{shown.height(), label->heightForWidth(label->width())};
+            return std::pair{shown_rect(control).height(), label->heightForWidth(label->width())};
         }
         int need = text_width(metrics, label->text());
         if (label->textFormat() == Qt::RichText

@@ -364,6 +364,12 @@ TEST_F(Service_Console, CycleMeasuredAgainKeepsTheCommandsLocked)
             if (cycles_done() == 1 && script.shown().size() == 2) {
                 ++looked;
                 unlocked += console->Control->isEnabled();
+                if (looked == 1) {
+                    // A position toggle pressed meanwhile starts nothing and unlocks nothing.
+                    console->Continue_cmd->click();
+                    EXPECT_FALSE(console->Continue_cmd->isChecked());
+                    unlocked += console->Control->isEnabled();
+                }
             }
             return script.answers_left() == 0 && worker_idle();
         },
