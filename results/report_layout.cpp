@@ -239,10 +239,10 @@ private:
     void legend()
     {
         const int x1 = g_.XB + g_.B / 16;
-        // The right column's names end a blank's width inside the frame (half
-        // its pen lies inside too): a wide font moves the column left.
+        // The right column's names keep the left column's margin from the
+        // frame (half its pen lies inside): a wide font moves the column left.
         const int widest = std::max(measure_(Channel_Names[2], Base).width(), measure_(Channel_Names[3], Base).width());
-        const int names_end = g_.XB + g_.B - Frame_Pen / 2 - measure_(" ", Base).width();
+        const int names_end = g_.XB + g_.B - Frame_Pen / 2 - g_.B / 16;
         const int x2 = std::min(g_.XB + 5 * g_.B / 8, names_end - widest - g_.B / 4);
         const int ly = y_ + g_.R - g_.r10 - 2 * g_.r6;
         const std::array<QPoint, Channel_Count> at{QPoint(x1, ly), QPoint(x1, ly + 4 * g_.r6), QPoint(x2, ly),
