@@ -13,6 +13,7 @@ struct English_Dialog {
     QString text;
     Dlg_Type type;
     int buttons;
+    int default_button = 0;  // a Dlg_Button flag; 0: the first button
 };
 
 int Show_In_Language(const Russian_Box& russian, const English_Dialog& english);

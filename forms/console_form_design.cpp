@@ -185,8 +185,6 @@ void Console_Form_Design::Setup_Design(QDialog* form)
     StatusBar->Add_Panel(200);
     StatusBar->Add_Panel(140);  // the rest of the window's width
 
-    Timer_InfoDevice = new QTimer(form);
-    Timer_InfoDevice->setInterval(100);
-    Timer_stsCycle = new QTimer(form);
-    Timer_stsCycle->setInterval(200);
+    Timer_InfoDevice = precise_timer(form, 100);
+    Timer_stsCycle = precise_timer(form, 200);
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 QFont design_font(bool bold)
 {
@@ -45,6 +46,14 @@ QPushButton* design_button(QWidget* parent, const QString& caption, QRect geomet
     button->setGeometry(geometry);
     button->setAutoDefault(false);
     return button;
+}
+
+QTimer* precise_timer(QObject* parent, int interval_ms)
+{
+    auto* timer = new QTimer(parent);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(interval_ms);
+    return timer;
 }
 
 void setup_fixed_dialog(QDialog* form, const QString& title, QSize size, const QFont& font)

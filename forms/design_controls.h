@@ -7,7 +7,9 @@
 
 class QDialog;
 class QLabel;
+class QObject;
 class QPushButton;
+class QTimer;
 class QWidget;
 
 // "Times New Roman" with a character height of 11 pixels, the main design font.
@@ -23,6 +25,11 @@ QLabel* design_label(QWidget* parent, const QString& caption, int left, int top)
 
 // A push button that Enter does not press unless it is made the default.
 QPushButton* design_button(QWidget* parent, const QString& caption, QRect geometry);
+
+// A stopped timer that never fires early (Qt's default timers may fire up to
+// 5 % before their time): for every timer that paces the instrument or
+// measures a wait.
+QTimer* precise_timer(QObject* parent, int interval_ms);
 
 // A dialog of a fixed size with a title bar and a close box.
 void setup_fixed_dialog(QDialog* form, const QString& title, QSize size, const QFont& font);

@@ -12,8 +12,6 @@ void Self_Testing_Design::Setup_Design(QDialog* form)
     Text_Wait = new QLabel("...", form);
     Text_Wait->setGeometry(16, 20, 300, 18);
 
-    Timer1 = new QTimer(form);
-    Timer1->setInterval(300);
-    Timer_cmd = new QTimer(form);
-    Timer_cmd->setInterval(1000);
+    Timer1 = precise_timer(form, 300);
+    Timer_cmd = precise_timer(form, 1000);
 }

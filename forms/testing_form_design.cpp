@@ -17,8 +17,6 @@ void Testing_Form_Design::Setup_Design(QDialog* form)
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
 
-    Timer_start = new QTimer(form);
-    Timer_start->setInterval(200);
-    Timer_CloseForm = new QTimer(form);
-    Timer_CloseForm->setInterval(500);
+    Timer_start = precise_timer(form, 200);
+    Timer_CloseForm = precise_timer(form, 500);
 }

@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/caption_fit.h"
 #include "platform/message_boxes.h"
 
 #include <clocale>
@@ -14,6 +15,7 @@ Zuna_Application::Zuna_Application(int& argc, char** argv) : QApplication(argc, 
 {
     use_c_numeric_locale();
     setApplicationName("Zuna");
+    keep_captions_fitted(*this);
 }
 
 bool Zuna_Application::notify(QObject* receiver, QEvent* event)

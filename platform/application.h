@@ -1,9 +1,9 @@
 #pragma once
 #include <QApplication>
 
-// The application object: keeps the C library's numbers locale-free and turns
-// an exception that reaches the event loop into the standard exception box,
-// after which the program goes on.
+// The application object: keeps the C library's numbers locale-free, keeps
+// every window's captions readable, and turns an exception that reaches the
+// event loop into the standard exception box, after which the program goes on.
 class Zuna_Application : public QApplication {
 public:
     Zuna_Application(int& argc, char** argv);

@@ -4,30 +4,44 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 Dialog_Script* active_script = nullptr;
 
-struct Button {
-    int answer;
-    QString label;
-};
-
-std::vector<Button> application_buttons(int flags)
+// Captions of the application box's buttons in the language of its text: a
+// Russian text keeps Russian captions in the English interface too.
+Button_Label application_button(int answer, bool russian)
 {
-    const Button ok{IDOK, "OK"}, cancel{IDCANCEL, "Отмена"}, yes{IDYES, "Да"}, no{IDNO, "Нет"},
-        retry{IDRETRY, "Повтор"};
+    switch (answer) {
+    case IDCANCEL: return {answer, russian ? "Отмена" : "Cancel"};
+    case IDYES: return {answer, russian ? "Да" : "Yes"};
+    case IDNO: return {answer, russian ? "Нет" : "No"};
+    case IDRETRY: return {answer, russian ? "Повтор" : "Retry"};
+    default: return {IDOK, "OK"};
+    }
+}
+
+bool is_russian(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+}
+
+std::vector<int> application_answers(int flags)
+{
     switch (flags & 0x0F) {
-    case MB_OKCANCEL: return {ok, cancel};
-    case MB_YESNOCANCEL: return {yes, no, cancel};
-    case MB_YESNO: return {yes, no};
-    case MB_RETRYCANCEL: return {retry, cancel};
-    default: return {ok};
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
     }
 }
 
@@ -42,18 +56,33 @@ Box_Icon application_icon(int flags)
     }
 }
 
-QStringList labels_of(const std::vector<Button>& buttons)
+// The n-th button (from 0) named by the default-button flags, or the first.
+int application_default(int flags, const std::vector<Button_Label>& buttons)
+{
+    const size_t n = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    return n < buttons.size() ? buttons[n].answer : buttons.front().answer;
+}
+
+QStringList labels_of(const std::vector<Button_Label>& buttons)
 {
     QStringList labels;
-    for (const Button& b : buttons)
+    for (const Button_Label& b : buttons)
         labels << b.label;
     return labels;
 }
 
-int cautious_answer(const std::vector<Button>& buttons)
+QString label_of(const std::vector<Button_Label>& buttons, int answer)
+{
+    for (const Button_Label& b : buttons)
+        if (b.answer == answer)
+            return b.label;
+    return {};
+}
+
+int cautious_answer(const std::vector<Button_Label>& buttons)
 {
     for (int preferred : {IDCANCEL, IDNO})
-        for (const Button& b : buttons)
+        for (const Button_Label& b : buttons)
             if (b.answer == preferred)
                 return preferred;
     return buttons.empty() ? IDCANCEL : buttons.front().answer;
@@ -71,10 +100,22 @@ QMessageBox::Icon qt_icon(Box_Icon icon)
     return QMessageBox::NoIcon;
 }
 
-int show_box(Box_Kind kind, const QString& caption, const QString& text,
-             const std::vector<Button>& buttons, Box_Icon icon)
+// What a title bar holds beside its caption: the window's icon and its
+// minimise, maximise and close buttons, with their margins.
+constexpr int Title_Bar_Controls = 160;
+
+// Room for the caption in the title bar, in the title bar's (bold) font.
+int caption_room(const QString& caption)
 {
-    Shown_Box shown{kind, caption, text, labels_of(buttons), icon};
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + Title_Bar_Controls;
+}
+
+int show_box(Box_Kind kind, const QString& caption, const QString& text, const std::vector<Button_Label>& buttons,
+             Box_Icon icon, int default_answer)
+{
+    Shown_Box shown{kind, caption, text, labels_of(buttons), icon, label_of(buttons, default_answer)};
     if (active_script) {
         const auto answer = active_script->take(shown);
         if (answer && std::holds_alternative<int>(*answer))
@@ -82,20 +123,10 @@ int show_box(Box_Kind kind, const QString& caption, const QString& text,
         return cautious_answer(buttons);
     }
 
-    QMessageBox box(qt_icon(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
-    std::vector<std::pair<QAbstractButton*, int>> answers;
-    for (const Button& b : buttons) {
-        const auto role = b.answer == IDCANCEL ? QMessageBox::RejectRole
-                        : b.answer == IDNO     ? QMessageBox::NoRole
-                                               : QMessageBox::AcceptRole;
-        answers.emplace_back(box.addButton(b.label, role), b.answer);
-    }
-    if (!answers.empty())
-        box.setDefaultButton(static_cast<QPushButton*>(answers.front().first));
-    box.exec();
-    for (const auto& [button, answer] : answers)
-        if (box.clickedButton() == button)
-            return answer;
+    const auto box = Message_Box_Window(caption, text, icon, buttons, default_answer, QApplication::activeWindow());
+    box->exec();
+    if (const QAbstractButton* clicked = box->clickedButton())
+        return clicked->property("answer").toInt();
     return cautious_answer(buttons);
 }
 
@@ -127,25 +158,61 @@ QString run_file_dialog(Box_Kind kind, const File_Dialog_Request& request)
 
 } // namespace
 
+std::unique_ptr<QMessageBox> Message_Box_Window(const QString& caption, const QString& text, Box_Icon icon,
+                                                const std::vector<Button_Label>& buttons, int default_answer,
+                                                QWidget* parent)
+{
+    // Qt puts the program's name in the title bar of a window without a
+    // title; a single blank shows nothing and keeps it out.
+    const QString title = caption.isEmpty() ? QStringLiteral(" ") : caption;
+    auto box = std::make_unique<QMessageBox>(qt_icon(icon), title, text, QMessageBox::NoButton, parent);
+    for (const Button_Label& b : buttons) {
+        const auto role = b.answer == IDCANCEL ? QMessageBox::RejectRole
+                        : b.answer == IDNO     ? QMessageBox::NoRole
+                                               : QMessageBox::AcceptRole;
+        QPushButton* button = box->addButton(b.label, role);
+        button->setProperty("answer", b.answer);
+        if (b.answer == default_answer)
+            box->setDefaultButton(button);
+    }
+    // The box is laid out after this; a row as wide as the caption needs
+    // keeps it from being narrower.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int width = caption_room(caption) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      std::max(grid->columnCount(), 1));
+    }
+    return box;
+}
+
 int Application_MessageBox(const QString& text, const QString& caption, int flags,
                            const std::vector<Button_Label>& relabel)
 {
-    auto buttons = application_buttons(flags);
+    const bool russian = is_russian(text);
+    std::vector<Button_Label> buttons;
+    for (int answer : application_answers(flags))
+        buttons.push_back(application_button(answer, russian));
     for (const Button_Label& r : relabel)
-        for (Button& b : buttons)
+        for (Button_Label& b : buttons)
             if (b.answer == r.answer)
                 b.label = r.label;
-    return show_box(Box_Kind::Application, caption, text, buttons, application_icon(flags));
+    return show_box(Box_Kind::Application, caption, text, buttons, application_icon(flags),
+                    application_default(flags, buttons));
 }
 
-int MessageDlg(const QString& text, Dlg_Type type, int buttons)
+int MessageDlg(const QString& text, Dlg_Type type, int buttons, int default_button)
 {
-    static const std::pair<Dlg_Button, Button> order[] = {
+    static const std::pair<Dlg_Button, Button_Label> order[] = {
         {mbYes, {IDYES, "Yes"}}, {mbNo, {IDNO, "No"}}, {mbOK, {IDOK, "OK"}}, {mbCancel, {IDCANCEL, "Cancel"}}};
-    std::vector<Button> chosen;
+    std::vector<Button_Label> chosen;
+    int default_answer = 0;
     for (const auto& [flag, button] : order)
-        if (buttons & flag)
+        if (buttons & flag) {
             chosen.push_back(button);
+            if (flag == default_button || default_answer == 0)
+                default_answer = button.answer;
+        }
 
     QString caption;
     Box_Icon icon = Box_Icon::None;
@@ -155,17 +222,17 @@ int MessageDlg(const QString& text, Dlg_Type type, int buttons)
     case Dlg_Type::Information: caption = "Information"; icon = Box_Icon::Information; break;
     case Dlg_Type::Confirmation: caption = "Confirmation"; icon = Box_Icon::Question; break;
     }
-    return show_box(Box_Kind::Dialog, caption, text, chosen, icon);
+    return show_box(Box_Kind::Dialog, caption, text, chosen, icon, default_answer);
 }
 
 void ShowMessage(const QString& text)
 {
-    show_box(Box_Kind::Plain, "Zuna", text, {{IDOK, "OK"}}, Box_Icon::None);
+    show_box(Box_Kind::Plain, "Zuna", text, {{IDOK, "OK"}}, Box_Icon::None, IDOK);
 }
 
 void Show_Exception_Box(const QString& text)
 {
-    show_box(Box_Kind::Application, "Zuna", text, {{IDOK, "OK"}}, Box_Icon::Error);
+    show_box(Box_Kind::Application, "Zuna", text, {{IDOK, "OK"}}, Box_Icon::Error, IDOK);
 }
 
 QString Open_File_Dialog(const File_Dialog_Request& request)

@@ -2,20 +2,23 @@
 // Every message box and dialog of the program goes through this seam, so that
 // tests can answer them from a script instead of a person.
 //
-// Three kinds of message box exist: the application's box (Russian texts,
-// Windows-style flags for icon and buttons), the message dialog (English
-// texts, a type and a set of buttons) and the plain box (caption "Zuna", OK).
-// All return the Windows answer numbers below.
+// Three kinds of message box exist: the application's box (Windows-style
+// flags for icon, buttons and the default button; its button captions are in
+// the language of its text), the message dialog (English texts, a type and a
+// set of buttons) and the plain box (caption "Zuna", OK). All return the
+// Windows answer numbers below.
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
 
 class QDialog;
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
@@ -25,6 +28,7 @@ enum Box_Answer { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5
 enum Box_Flags {
     MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04, MB_RETRYCANCEL = 0x05,
     MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200,  // the default button; the first without them
 };
 
 enum class Dlg_Type { Warning, Error, Information, Confirmation };
@@ -40,6 +44,7 @@ struct Shown_Box {
     QString text;
     QStringList buttons;
     Box_Icon icon = Box_Icon::None;
+    QString default_button = {};  // the caption of the button that Enter presses
 };
 
 // Labels that replace the standard ones of a box, by answer number
@@ -51,8 +56,18 @@ struct Button_Label {
 
 int Application_MessageBox(const QString& text, const QString& caption, int flags,
                            const std::vector<Button_Label>& relabel = {});
-int MessageDlg(const QString& text, Dlg_Type type, int buttons);
+// `default_button` is one of the Dlg_Button flags; 0 makes the first button the default.
+int MessageDlg(const QString& text, Dlg_Type type, int buttons, int default_button = 0);
 void ShowMessage(const QString& text);
+
+// The window that shows a box on screen, not yet shown. An empty caption
+// leaves the title bar empty (no program name in its place), the box is wide
+// enough for its caption to be read in the title bar, and the default button
+// is the one whose answer is `default_answer`. Each button carries its answer
+// number in the property "answer".
+std::unique_ptr<QMessageBox> Message_Box_Window(const QString& caption, const QString& text, Box_Icon icon,
+                                                const std::vector<Button_Label>& buttons, int default_answer,
+                                                QWidget* parent = nullptr);
 
 struct File_Dialog_Request {
     QString title;

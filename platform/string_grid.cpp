@@ -1,5 +1,6 @@
 #include "platform/string_grid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -77,6 +78,26 @@ public:
         const QString text = index.data(Qt::EditRole).toString();
         if (line->text() != text)
             line->setText(text);
+    }
+
+protected:
+    // Enter ends the edit at once, then reaches the grid, which may move on.
+    // Qt's own handling would commit the editor only later, after the grid
+    // had moved on and closed it.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* line = qobject_cast<QLineEdit*>(object);
+        if (line && event->type() == QEvent::KeyPress && line->hasAcceptableInput()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                emit commitData(line);
+                emit closeEditor(line, QAbstractItemDelegate::NoHint);
+                QKeyEvent enter(key->type(), key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(grid_, &enter);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:

@@ -31,6 +31,7 @@ const std::array<QColor, Channel_Count> Channel_Colors{QColor(0, 0, 255), QColor
                                                        QColor(255, 0, 255)};
 
 const Report_Font Base{};
+constexpr int Frame_Pen = 4;  // the pen of the table's and the bar area's frames
 const Report_Font Bold{8, true, false};
 const Report_Font Italic{8, false, true};
 const Report_Font Title_Font{12, true, false};
@@ -195,8 +196,8 @@ private:
         y_ += 2 * R;
 
         const int table_height = (tubes + 2) * R;
-        rect(g_.L, y_, g_.L + g_.T, y_ + table_height, 4);
-        rect(g_.XB, y_, g_.XB + g_.B, y_ + table_height, 4);
+        rect(g_.L, y_, g_.L + g_.T, y_ + table_height, Frame_Pen);
+        rect(g_.XB, y_, g_.XB + g_.B, y_ + table_height, Frame_Pen);
         line(g_.XB, y_ + 2 * R, g_.XB + g_.B, y_ + 2 * R, 1);
         legend();
         for (int c = 1; c <= 7; ++c)
@@ -238,7 +239,11 @@ private:
     void legend()
     {
         const int x1 = g_.XB + g_.B / 16;
-        const int x2 = g_.XB + 5 * g_.B / 8;
+        // The right column's names keep the left column's margin from the
+        // frame (half its pen lies inside): a wide font moves the column left.
+        const int widest = std::max(measure_(Channel_Names[2], Base).width(), measure_(Channel_Names[3], Base).width());
+        const int names_end = g_.XB + g_.B - Frame_Pen / 2 - g_.B / 16;
+        const int x2 = std::min(g_.XB + 5 * g_.B / 8, names_end - widest - g_.B / 4);
         const int ly = y_ + g_.R - g_.r10 - 2 * g_.r6;
         const std::array<QPoint, Channel_Count> at{QPoint(x1, ly), QPoint(x1, ly + 4 * g_.r6), QPoint(x2, ly),
                                                    QPoint(x2, ly + 4 * g_.r6)};

@@ -333,6 +333,7 @@ void TForm1::Cycle_Click()
     Cycle_Values = {};
     Check_Values = {};
     Control->setEnabled(false);
+    Inputs.Measuring = true;
     Cycle_Thread->Start();
 }
 
@@ -340,7 +341,9 @@ void TForm1::Continue_cmdClick(QToolButton* toggle)
 {
     const int mode = toggle->property("Tag").toInt();
     Inputs.Cycle_Mode = mode;
-    if (Cycle_->isChecked()) {
+    // A measuring cycle runs to its end with the commands locked, the
+    // threshold check's and the repeated ones too.
+    if (Cycle_->isChecked() || Inputs.Measuring) {
         toggle->setChecked(false);
         return;
     }

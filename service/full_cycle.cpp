@@ -179,7 +179,8 @@ void Full_cycle::Measuring_Cycle()
 
         Hand_Over([this] { Cycle_Finished(); });
         Hand_Over([this] {
-            console_.Control->setEnabled(true);
+            // A cycle measured again runs with the commands locked, as the first did.
+            console_.Control->setEnabled(!repeat_cycle_);
             console_.Query_Device_Info();
         });
         if (Terminated())
@@ -201,6 +202,7 @@ void Full_cycle::Measuring_Cycle()
         }
         break;
     }
+    console_.Inputs.Measuring = false;
     // A cycle that failed does not start the next one by itself.
     if (!Link_Error)
         Hand_Over([this] { console_.Timer_stsCycle->start(); });
@@ -309,6 +311,7 @@ void Full_cycle::Cycle_Finished()
             "В противном случае Вы можете повторить цикл измерения...",
             QString(), MB_OKCANCEL | MB_ICONINFORMATION);
         repeat_cycle_ = answer == IDCANCEL;
+        console_.Control->setEnabled(!repeat_cycle_);
     } else if (!console_.sts_cycle->isChecked()) {
         ShowMessage(Language == 0 ? "Цикл измерения завершён!" : "Cycle of the measurement completed!");
     }

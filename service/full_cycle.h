@@ -31,6 +31,9 @@ struct Cycle_Inputs {
     std::atomic<bool> Search_Down{false};
     std::atomic<bool> Step_Down{false};
     std::atomic<bool> Test_Down{false};
+    // A measuring cycle runs: from its start until the last of its repeats
+    // and of the threshold check's measurements ends.
+    std::atomic<bool> Measuring{false};
     Shared_Text Search_Steps{QStringLiteral("1")};  // steps back before each search
     Shared_Text Step_Steps{QStringLiteral("1")};    // steps each side of the positioner
 

@@ -13,9 +13,9 @@ void TMain_Form::Device_submenuClick()
 {
     const int answer = Show_In_Language(
         {"Изменение настроек прибора может привести к нежелательным последствиям. Продолжить?", "Внимание",
-         MB_YESNO | MB_ICONWARNING},
+         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2},
         {"Changing device settings can lead to unpredictable consequences. Continue?", Dlg_Type::Warning,
-         mbYes | mbNo});
+         mbYes | mbNo, mbNo});
     if (answer != IDYES)
         return;
     TParam_Form dialog(this);

@@ -5,6 +5,8 @@
 #include "console_fixture.h"
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
+#include "service/self_testing.h"
+#include "service/testing_form.h"
 #include "tests/sim_usb_port.h"
 
 #include <QCoreApplication>
@@ -69,6 +71,20 @@ TEST_F(Service_Console, OpensThePortItChoosesAndShowsTheInstrument)
     EXPECT_EQ(console->windowTitle(), "Diagnostics ");
     EXPECT_EQ(console->Cmd[17]->text(), "Number of Devcie");
     EXPECT_EQ(console->Stop->text(), "Exit");
+}
+
+TEST(ServiceTimers, EveryTimerThatPacesTheInstrumentIsPrecise)
+{
+    TForm1 console(nullptr);
+    TForm_Testing testing(nullptr);
+    TForm_SelfTesting self_test(nullptr);
+    for (QDialog* window : std::initializer_list<QDialog*>{&console, &testing, &self_test}) {
+        const QList<QTimer*> timers = window->findChildren<QTimer*>();
+        EXPECT_FALSE(timers.isEmpty()) << window->objectName().toStdString();
+        for (const QTimer* timer : timers)
+            EXPECT_EQ(timer->timerType(), Qt::PreciseTimer)
+                << window->objectName().toStdString() << ": a timer of " << timer->interval() << " ms";
+    }
 }
 
 TEST_F(Service_Console, WithoutAPortEveryCommandFailsUntilAPortOpens)
@@ -320,6 +336,48 @@ TEST_F(Service_Console, ThresholdCheckMeasuresBlankAndReferenceAndWritesItsRepor
                                 " Прибор: SN_77\r\n Дата: "));
     EXPECT_TRUE(text.contains(" Время цикла детекции: " + seconds + " сек.\r\n"));
     EXPECT_TRUE(text.endsWith("\r\n\r\n\r\n\tFam = 0.0005\r\n\tHex = 0.5157\r\n\tRox = \r\n\tCy5 = "));
+}
+
+TEST_F(Service_Console, CycleMeasuredAgainKeepsTheCommandsLocked)
+{
+    sim::Scenario scenario;
+    scenario.profile = sim::profile("ZUNA V3.3");
+    start_instrument(scenario);
+    open_console();
+    console->N_Pump->setText("3");
+    Dialog_Script script;
+    script.answer(IDOK)        // the blank tubes are in
+        .answer(IDCANCEL)      // blank cycle done: measure it again
+        .answer(IDOK)          // the second one done: go on
+        .answer(IDCANCEL)      // no Fam reference
+        .answer(IDCANCEL)      // no Hex reference
+        .answer([](QDialog&) { return int(QDialog::Rejected); });
+    console->Test_Button->click();
+
+    const auto cycles_done = [&] {
+        const Commands all = heard();
+        return std::count(all.begin(), all.end(), "F");
+    };
+    int looked = 0, unlocked = 0;
+    ASSERT_TRUE(serve_until(
+        [&] {
+            if (cycles_done() == 1 && script.shown().size() == 2) {
+                ++looked;
+                unlocked += console->Control->isEnabled();
+                if (looked == 1) {
+                    // A position toggle pressed meanwhile starts nothing and unlocks nothing.
+                    console->Continue_cmd->click();
+                    EXPECT_FALSE(console->Continue_cmd->isChecked());
+                    unlocked += console->Control->isEnabled();
+                }
+            }
+            return script.answers_left() == 0 && worker_idle();
+        },
+        30s));
+    EXPECT_EQ(cycles_done(), 2);
+    EXPECT_GT(looked, 0);
+    EXPECT_EQ(unlocked, 0) << "the commands were open while the cycle was measured again";
+    EXPECT_TRUE(console->Control->isEnabled()) << "once the check is over";
 }
 
 TEST_F(Service_Console, ThresholdCheckCancelledAtItsPromptStartsNothing)

@@ -1,7 +1,12 @@
 #include "platform/message_boxes.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -50,8 +55,86 @@ TEST(MessageBoxes, RecordsKindCaptionTextButtonsAndIcon)
     EXPECT_EQ(shown[4].icon, Box_Icon::Information);
     EXPECT_EQ(shown[4].buttons, QStringList({"OK"}));
     EXPECT_EQ(shown[5].icon, Box_Icon::Error);
-    EXPECT_EQ(shown[6].buttons, QStringList({"OK", "Отмена"}));
+    EXPECT_EQ(shown[6].buttons, QStringList({"OK", "Cancel"}));
     EXPECT_EQ(shown[6].icon, Box_Icon::Warning);
+}
+
+TEST(MessageBoxes, ApplicationBoxButtonsSpeakTheLanguageOfItsText)
+{
+    const struct {
+        QString text;
+        int flags;
+        QStringList buttons;
+    } cases[] = {
+        {"Save?", MB_YESNOCANCEL, {"Yes", "No", "Cancel"}},
+        {"Go on?", MB_OKCANCEL, {"OK", "Cancel"}},
+        {"Again?", MB_RETRYCANCEL, {"Retry", "Cancel"}},
+        {"Done", MB_OK, {"OK"}},
+        {"Сохранить?", MB_YESNOCANCEL, {"Да", "Нет", "Отмена"}},
+        {"Продолжить?", MB_OKCANCEL, {"OK", "Отмена"}},
+        {"Повторить?", MB_RETRYCANCEL, {"Повтор", "Отмена"}},
+        {"Внимание! Разрешён ввод только одного ВК!", MB_YESNO, {"Да", "Нет"}},
+        {"COM1: Прибор не найден", MB_YESNO, {"Да", "Нет"}},
+    };
+    Dialog_Script script;
+    for (const auto& c : cases)
+        Application_MessageBox(c.text, "Zuna", c.flags | MB_ICONQUESTION);
+    ASSERT_EQ(script.shown().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(script.shown()[i].buttons, cases[i].buttons) << cases[i].text.toStdString();
+}
+
+TEST(MessageBoxes, DefaultButtonIsTheOneNamedOrTheFirst)
+{
+    Dialog_Script script;
+    Application_MessageBox("Продолжить?", "Внимание", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    Application_MessageBox("Сохранить?", "Внимание", MB_YESNOCANCEL | MB_DEFBUTTON3);
+    Application_MessageBox("Продолжить?", "Внимание", MB_YESNO);
+    MessageDlg("Continue?", Dlg_Type::Warning, mbYes | mbNo, mbNo);
+    MessageDlg("Continue?", Dlg_Type::Warning, mbYes | mbNo);
+    ShowMessage(" Error input");
+    QStringList defaults;
+    for (const Shown_Box& box : script.shown())
+        defaults << box.default_button;
+    EXPECT_EQ(defaults, QStringList({"Нет", "Отмена", "Да", "No", "Yes", "OK"}));
+
+    const auto window = Message_Box_Window("Внимание", "Продолжить?", Box_Icon::Warning,
+                                           {{IDYES, "Да"}, {IDNO, "Нет"}}, IDNO);
+    ASSERT_NE(window->defaultButton(), nullptr);
+    EXPECT_EQ(window->defaultButton()->text(), "Нет");
+    EXPECT_EQ(window->defaultButton()->property("answer").toInt(), IDNO);
+}
+
+TEST(MessageBoxes, EmptyCaptionShowsAnEmptyTitleBar)
+{
+    const auto box = Message_Box_Window(
+        "", "Извините! В настоящий момент справочный материал находится в разработке!", Box_Icon::Information,
+        {{IDOK, "OK"}}, IDOK);
+    box->show();
+    // An empty window title would make Qt show the program's name instead.
+    EXPECT_FALSE(box->windowTitle().isEmpty());
+    EXPECT_TRUE(box->windowTitle().trimmed().isEmpty());
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_TRUE(box->windowHandle()->title().trimmed().isEmpty());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_TRUE(accessible->text(QAccessible::Name).trimmed().isEmpty()) << "the window's name is its title";
+    box->close();
+}
+
+TEST(MessageBoxes, BoxIsWideEnoughForItsCaption)
+{
+    QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
+    title_font.setBold(true);
+    const QFontMetrics metrics(title_font);
+    for (const QString& caption : {QString("Zuna"), QString("Mistake of the USB-connection!"),
+                                   QString("Порог чувствительности канала Fam ")}) {
+        const auto box = Message_Box_Window(caption, " Error input", Box_Icon::None, {{IDOK, "OK"}}, IDOK);
+        box->show();
+        // Beside the caption a title bar holds the window's icon and three buttons.
+        EXPECT_GE(box->width(), metrics.horizontalAdvance(caption) + 120) << caption.toStdString();
+        box->close();
+    }
 }
 
 TEST(MessageBoxes, UnansweredBoxGetsTheMostCautiousAnswer)

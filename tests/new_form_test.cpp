@@ -5,10 +5,13 @@
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/up_down.h"
+#include "tests/qt_warnings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -290,6 +293,47 @@ TEST_F(NewForm, OkBuildsTheProtocolAndShowsItInTheMainWindow)
     EXPECT_EQ(Protocol_Created, 1);
     EXPECT_EQ(From_File, 0);
     EXPECT_EQ(Meas_Complete, 0);
+}
+
+TEST_F(NewForm, NoteTypedAndEnteredPrintsNoWarning)
+{
+    Language = 1;
+    auto d = open(false, false);
+    QApplication::setActiveWindow(d.get());
+    choose_test(*d, 1, "T1");
+    add_row(*d, "T2");
+    d->Operator_Box->setCurrentIndex(0);
+    emit d->Operator_Box->activated(0);
+    Qt_Warnings warnings;
+    // A click on the note cell, then typing: the first key opens the editor.
+    const QRect note = d->Grid->visualRect(d->Grid->model()->index(0, 6));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, note.center(), d->Grid->viewport()->mapToGlobal(note.center()), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(d->Grid->viewport(), &click);
+    }
+    ASSERT_EQ(d->Grid->Col(), 6);
+    const auto key = [](int code, const QString& text = {}) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+    };
+    for (const QString letter : {"n", "o", "t", "e"})
+        key(Qt::Key_A, letter);
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the note's editor is open";
+    // Enter ends the note and moves to the next row; then Ok.
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(d->Grid->Row(), 2);
+    EXPECT_EQ(d->Grid->Col(), 1);
+    EXPECT_EQ(cell(*d, 6, 1), "note");
+    d->Ok_Button->click();
+    QApplication::processEvents();
+    d.reset();
+
+    EXPECT_EQ(Prot.Test_Note[0], "note");
+    EXPECT_EQ(warnings.messages().join('\n').toStdString(), "");
 }
 
 TEST_F(NewForm, MissingOperatorOnlyAsks)

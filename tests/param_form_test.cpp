@@ -241,6 +241,7 @@ TEST_F(ParamForm, TheCommandAsksFirst)
             EXPECT_EQ(box.buttons, QStringList({"Yes", "No"}));
         }
         EXPECT_EQ(box.icon, Box_Icon::Warning);
+        EXPECT_EQ(box.default_button, c.language == 0 ? "Нет" : "No") << "Enter must not change the instrument";
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(Offset, c.opened ? 1000 : before);
         EXPECT_EQ(Param_Form, nullptr);

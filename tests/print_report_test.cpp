@@ -203,6 +203,35 @@ TEST_F(PrintReport, OneTestOnOnePage)
     EXPECT_EQ(find_text(page, "Note:  batch 7")->at, QPoint(L, rows_bottom + R));
 }
 
+TEST_F(PrintReport, LegendNamesEndInsideTheBarAreaFrame)
+{
+    // As designed where they fit: the right column's names at 7/8 of the area.
+    const auto designed = layout();
+    const auto legend_name = [](const Report_Page& page, const QString& name) {
+        for (const Report_Text& t : texts(page))
+            if (t.text == name && t.font == Report_Font{})
+                return t;
+        ADD_FAILURE() << name.toStdString();
+        return Report_Text{};
+    };
+    EXPECT_EQ(legend_name(designed[0], "Rox").at.x(), XB + 5 * B / 8 + B / 4);
+    EXPECT_EQ(legend_name(designed[0], "Fam").at.x(), XB + B / 16 + B / 4);
+
+    // A wider font: the names would reach the frame; they keep the legend's
+    // left margin from it.
+    const auto wide = [](const QString& text, const Report_Font& font) {
+        return QSize(int(text.size()) * font.size * 5 / 2, 2 * font.size);
+    };
+    const auto pages = layout_report(input, Page, wide);
+    for (const QString name : {"Fam", "Hex", "Rox", "Cy5"}) {
+        const Report_Text t = legend_name(pages[0], name);
+        EXPECT_LE(t.at.x() + wide(name, t.font).width(), XB + B - 2 - B / 16) << name.toStdString();
+    }
+    EXPECT_LT(legend_name(pages[0], "Hex").at.x() + wide("Hex", {}).width(),
+              legend_name(pages[0], "Cy5").at.x() - B / 4)
+        << "the columns stay apart";
+}
+
 TEST_F(PrintReport, WordsFollowTheGridsRulesAndTheLanguage)
 {
     input.show_words = {true, true, true, true};

@@ -265,7 +265,7 @@ TEST_F(SearchCommands, DiagnosticsBadLinkOffersTheDeviceTest)
     const Case cases[] = {
         {0, IDCANCEL, {"OK", Test_Button}, {"TForm_Testing", "TForm1"}},
         {0, IDOK, {"OK", Test_Button}, {"TForm1"}},
-        {1, IDCANCEL, {"OK", "Отмена"}, {"TForm_Testing", "TForm1"}},
+        {1, IDCANCEL, {"OK", "Cancel"}, {"TForm_Testing", "TForm1"}},
     };
     for (const Case& c : cases) {
         Language = c.language;
