@@ -6,6 +6,7 @@
 #include "app/main_globals.h"
 #include "platform/decimal_separator.h"
 #include "platform/pictures.h"
+#include "platform/storable_text_validator.h"
 #include "platform/string_grid.h"
 #include "platform/tcolor.h"
 
@@ -102,6 +103,7 @@ void TMain_Form::Connect_Grid()
     GRID->On_Mouse_Move = [this](int c, int r) { GRIDMouseMove(c, r); };
     GRID->On_Mouse_Down = [this](Qt::MouseButton b, int c, int r) { GRIDMouseDown(b, c, r); };
     GRID->On_Top_Left_Changed = [this] { GRIDTopLeftChanged(); };
+    GRID->Editor_Validator = new Storable_Text_Validator(this);
     for (int k = 0; k < Channel_Count; ++k) {
         QCheckBox* box = channel_box(*this, k);
         connect(box, &QCheckBox::toggled, this, [this, box] { CheckBox_famClick(box); });
@@ -146,6 +148,8 @@ void TMain_Form::TestEnableExit()
         return;
     }
     const auto ti = size_t(t);
+    // Emptying the rows takes the current cell away; it comes back below.
+    const int current_column = GRID->Col(), current_row = GRID->Row();
     GRID->Set_RowCount(1);
     GRID->Set_RowCount(Max_Grid_Tubes + 1);
     for (int c = 0; c < GRID->ColCount(); ++c) {
@@ -154,6 +158,7 @@ void TMain_Form::TestEnableExit()
             GRID->Set_Cell(c, i + 1, lines[i]);
     }
     GRID->Set_RowCount(qMax(Main_Grid_Rows, Prot.Test_Amount[ti] + 1));
+    GRID->Set_Current(current_column, qMin(current_row, GRID->RowCount() - 1));
 
     List_Example = list_from_text(Prot.Col_Sample[ti]);
     for (int k = 0; k < Channel_Count; ++k)
@@ -208,15 +213,14 @@ bool TMain_Form::GRIDSelectCell(int column, int row)
 void TMain_Form::GRIDSetEditText(int column, int row, const QString& text)
 {
     const int t = Selected_Test();
-    if (t < 0 || column != 1 || row < 1 || row > Prot.Test_Amount[size_t(t)])
+    // The editor refuses what the result file cannot keep (a line break would
+    // shift every later tube's sample); nothing else may bring it in either.
+    if (t < 0 || column != 1 || row < 1 || row > Prot.Test_Amount[size_t(t)] || !is_storable_text(text))
         return;
     List_Example = list_from_text(Prot.Col_Sample[size_t(t)]);
     while (List_Example.size() < row)
         List_Example.append(QString());
-    // A pasted line break would shift every later tube's sample in the saved file.
-    QString sample = text;
-    sample.remove(u'\r').remove(u'\n');
-    List_Example[row - 1] = sample;
+    List_Example[row - 1] = text;
     Prot.Col_Sample[size_t(t)] = list_text(List_Example);
 }
 
@@ -224,8 +228,8 @@ bool TMain_Form::GRIDKeyDown(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (GRID->Row() < GRID->RowCount() - 1)
-        GRID->Set_Current(GRID->Col(), GRID->Row() + 1);
+    // Moves as a click would: only onto the sample of an existing tube.
+    GRID->Select_Cell(GRID->Col(), GRID->Row() + 1);
     return true;
 }
 
