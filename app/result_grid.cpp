@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -387,12 +388,21 @@ void TMain_Form::Fill_Chart(int test, bool multiplex)
 void TMain_Form::CheckBox_famClick(QCheckBox* sender)
 {
     const int channel = 3 - sender->property("Tag").toInt();
-    Chart_Data.visible[size_t(channel)] = sender->isChecked();
+    const bool ticked = sender->isChecked();
+    Chart_Data.visible[size_t(channel)] = ticked;
     if (Reloading)
         return;
+    // The boxes take no focus, so the selector may still hold it: the grid
+    // taking it leaves the selector, whose reload ticks every box the test
+    // uses. That reload belongs before the click; the click's state stands.
+    GRID->setFocus();
+    if (sender->isChecked() != ticked) {
+        const QSignalBlocker quiet(sender);
+        sender->setChecked(ticked);
+        Chart_Data.visible[size_t(channel)] = ticked;
+    }
     show_chart_model(Chart->chart(), Chart_Left_Axis, Chart_Bottom_Axis, Chart_Data);
     GRID->viewport()->update();
-    GRID->setFocus();
 }
 
 // The tube axis follows the grid's top row, so the bars stay beside their rows.

@@ -1,8 +1,11 @@
 #include "main_form_fixture.h"
 #include "platform/message_boxes.h"
 #include "platform/string_grid.h"
+#include "serve_events.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
 
 #include <QScrollBar>
 #include <QValueAxis>
@@ -92,4 +95,36 @@ TEST_F(ResultChart, NoTestEmptiesTheChart)
     form->TestEnableExit();
     EXPECT_TRUE(form->Chart_Data.bars[0].isEmpty());
     EXPECT_TRUE(form->Chart_Data.lines.isEmpty());
+}
+
+TEST_F(ResultChart, ClickOnABoxStandsAfterTheSelectorsListWasOpened)
+{
+    Dialog_Script script;  // start-up finds no settings file
+    form->show();
+    load(0xA4);
+    form->TestEnable->setVisible(true);
+    const auto activate = [this] {
+        form->activateWindow();
+        ASSERT_TRUE(serve_until([this] { return form->isActiveWindow(); }, std::chrono::seconds(5)));
+    };
+    activate();
+    // The operator opens the selector's list and dismisses it: the selector keeps the focus.
+    form->TestEnable->setFocus();
+    form->TestEnable->showPopup();
+    form->TestEnable->hidePopup();
+    activate();
+    ASSERT_TRUE(form->TestEnable->hasFocus());
+
+    QCheckBox* fam = form->CheckBox_fam;
+    const QPointF middle = fam->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, middle, fam->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, fam->mapToGlobal(middle), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(fam, &press);
+    QApplication::sendEvent(fam, &release);
+    EXPECT_FALSE(fam->isChecked());
+    EXPECT_FALSE(form->Chart_Data.visible[0]);
+    EXPECT_TRUE(form->Chart_Data.visible[1]);
+    EXPECT_TRUE(form->GRID->hasFocus());
 }
