@@ -109,6 +109,9 @@ void TMain_Form::Connect_Grid()
         QCheckBox* box = channel_box(*this, k);
         connect(box, &QCheckBox::toggled, this, [this, box] { CheckBox_famClick(box); });
     }
+    // A wider or narrower chart has room for more or fewer value labels.
+    connect(Chart->chart(), &QGraphicsWidget::geometryChanged, this,
+            [this] { fit_value_ticks(Chart->chart(), Chart_Bottom_Axis); });
 
     TestEnable->view()->setItemDelegate(new Test_Item_Painter(TestEnable));
     TestEnable->installEventFilter(new Selector_Events(this));
