@@ -152,7 +152,8 @@ void TMain_Form::TestEnableExit()
         return;
     }
     const auto ti = size_t(t);
-    // Emptying the rows takes the current cell away; it comes back below.
+    // Emptying the rows takes the current cell away; it comes back below
+    // where a click could put it.
     const int current_column = GRID->Col(), current_row = GRID->Row();
     GRID->Set_RowCount(1);
     GRID->Set_RowCount(Max_Grid_Tubes + 1);
@@ -162,7 +163,8 @@ void TMain_Form::TestEnableExit()
             GRID->Set_Cell(c, i + 1, lines[i]);
     }
     GRID->Set_RowCount(qMax(Main_Grid_Rows, Prot.Test_Amount[ti] + 1));
-    GRID->Set_Current(current_column, qMin(current_row, GRID->RowCount() - 1));
+    if (GRIDSelectCell(current_column, current_row))
+        GRID->Set_Current(current_column, current_row);
 
     List_Example = list_from_text(Prot.Col_Sample[ti]);
     for (int k = 0; k < Channel_Count; ++k)

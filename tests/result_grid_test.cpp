@@ -163,6 +163,15 @@ TEST_F(ResultGrid, EnterMovesDownOnlyOntoSamplesOfExistingTubes)
     form->GRIDKeyDown(Qt::Key_Return);
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_FALSE(form->GRIDKeyDown(Qt::Key_A));
+
+    // A reload keeps the current cell only where a click could put it.
+    grid->Set_Current(1, 6);
+    Prot.Test_Amount[0] = 3;
+    form->TestEnableExit();
+    EXPECT_EQ(grid->Row(), 0);
+    grid->Set_Current(1, 3);
+    form->TestEnableExit();
+    EXPECT_EQ(grid->Row(), 3);
 }
 
 TEST_F(ResultGrid, ChannelTitleHintsTellTheRole)
