@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QValueAxis>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -82,8 +83,13 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut)
-            form_->TestEnableExit();
+        // Its own list or a menu opening, or another window coming to the
+        // front, does not leave the selector.
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                form_->TestEnableExit();
+        }
         return false;
     }
 

@@ -263,4 +263,14 @@ TEST_F(ResultChart, ClickOnABoxStandsAfterTheSelectorsListWasOpened)
     EXPECT_FALSE(form->Chart_Data.visible[0]);
     EXPECT_TRUE(form->Chart_Data.visible[1]);
     EXPECT_TRUE(form->GRID->hasFocus());
+
+    // Opening the list again is not leaving the selector; leaving it reloads the test.
+    form->TestEnable->setFocus();
+    form->TestEnable->showPopup();
+    form->TestEnable->hidePopup();
+    activate();
+    EXPECT_FALSE(fam->isChecked());
+    form->GRID->setFocus();
+    EXPECT_TRUE(fam->isChecked());
+    EXPECT_TRUE(form->Chart_Data.visible[0]);
 }
