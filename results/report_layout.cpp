@@ -295,7 +295,7 @@ private:
         double step = report_scale_step(top);
         // Ticks less than a pixel apart would print as one black band, and a
         // huge maximum would never see its last tick: thinned out then.
-        while (step * double(scale) < 1)
+        while (step * double(scale) < 1 && step < top)
             step *= 10;
         const int tick_end = int(y_ + 0.2 * g_.R);
         for (int j = 0; j * step <= top; ++j) {

@@ -418,6 +418,8 @@ TEST_F(PrintReport, HugeMaximumPrintsAScaleOfDistinctTicks)
         EXPECT_GE((labels[1] - labels[0]) * B / (max * 1.1), 1.0) << max;
         EXPECT_LE(labels.back(), std::floor(double(max * 1.1f))) << max;
     }
+    const auto no_bar_area = scale_labels(layout_report(input, {3, 3000}, fake_size).at(0));
+    EXPECT_LE(no_bar_area.size(), 2u);
 }
 
 TEST(PrintReportTitle, FromTheResultFileOrTheProtocolNumber)
