@@ -83,6 +83,8 @@ Value_Ticks value_ticks(double top, double axis_pixels, const std::function<doub
     for (int exponent = int(std::floor(std::log10(finest)));; ++exponent) {
         for (int mantissa : {1, 2, 5}) {
             const double step = round_step(mantissa, exponent);
+            if (!std::isfinite(step))
+                return {top, 0};  // near the largest double: the 0 and the top alone
             if (step < finest)
                 continue;
             const int decimals = qMax(0, -exponent);
@@ -137,7 +139,8 @@ void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_ax
     // Qt adds the step up tick by tick; the tick on the largest value itself
     // must not be lost to the rounding of that sum.
     const double top = chart_value_max(model);
-    value_axis->setRange(0, top + top * 1e-12);
+    const double end = top + top * 1e-12;
+    value_axis->setRange(0, std::isfinite(end) ? end : top);
     fit_value_ticks(chart, value_axis);
 }
 

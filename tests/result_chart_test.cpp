@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 class ResultChart : public Main_Form_Test {
 protected:
@@ -133,6 +134,16 @@ TEST_F(ResultChart, ValueAxisLabelsStandOnRoundTicksAndTellTheirValues)
                 << top << " " << labels[i].text.toStdString();
         }
     }
+}
+
+TEST_F(ResultChart, LargestNumberStillGivesAFiniteAxis)
+{
+    Dialog_Script script;  // start-up finds no settings file
+    form->show();
+    load_maximum(std::numeric_limits<double>::max());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Chart_Bottom_Axis->max(), std::numeric_limits<double>::max());
+    EXPECT_TRUE(std::isfinite(form->Chart_Bottom_Axis->tickInterval()));
 }
 
 TEST(ValueTicks, FinestRoundStepWhoseLabelsStandApart)
