@@ -79,12 +79,14 @@ Value_Ticks value_ticks(double top, double axis_pixels, const std::function<doub
     const double digit = qMax(label_width("0"), 1.0);
     const double gap = 2 * digit;
     // No label is narrower than one digit: a finer step cannot fit.
-    const double finest = top * (digit + gap) / qMax(axis_pixels, 1.0);
+    const double finest = top / qMax(axis_pixels, 1.0) * (digit + gap);
+    if (!(finest > 0) || !std::isfinite(finest))
+        return {top, 0};  // at the ends of the doubles: the 0 and the top alone
     for (int exponent = int(std::floor(std::log10(finest)));; ++exponent) {
         for (int mantissa : {1, 2, 5}) {
             const double step = round_step(mantissa, exponent);
             if (!std::isfinite(step))
-                return {top, 0};  // near the largest double: the 0 and the top alone
+                return {top, 0};
             if (step < finest)
                 continue;
             const int decimals = qMax(0, -exponent);

@@ -165,6 +165,9 @@ TEST(ValueTicks, FinestRoundStepWhoseLabelsStandApart)
     }
     for (double no_room : {10.0, 0.0, -5.0})
         EXPECT_GT(value_ticks(3.5, no_room, six_per_character).step, 3.5) << no_room;  // the 0 alone
+    for (double extreme : {std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()})
+        for (double room : {223.0, 1.0})
+            EXPECT_TRUE(std::isfinite(value_ticks(extreme, room, six_per_character).step)) << extreme << " " << room;
     EXPECT_EQ(value_tick_label(0.1 + 0.2, 1), "0.3");
     EXPECT_EQ(value_tick_label(1500, 0), "1500");
 
