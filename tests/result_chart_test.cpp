@@ -86,8 +86,9 @@ std::vector<double> axis_ticks(const QValueAxis& axis)
             ticks.push_back(axis.min() + i * (axis.max() - axis.min()) / (axis.tickCount() - 1));
         return ticks;
     }
-    const double first = axis.tickAnchor() - std::floor((axis.tickAnchor() - axis.min()) / axis.tickInterval()) * axis.tickInterval();
-    for (double v = first; v <= axis.max(); v += axis.tickInterval())
+    const double interval = axis.tickInterval();
+    const double first = axis.tickAnchor() - std::floor((axis.tickAnchor() - axis.min()) / interval) * interval;
+    for (double v = first; v <= axis.max(); v += interval)
         ticks.push_back(v);
     return ticks;
 }
@@ -106,7 +107,10 @@ TEST_F(ResultChart, ValueAxisLabelsStandOnRoundTicksAndTellTheirValues)
     Dialog_Script script;  // start-up finds no settings file
     form->show();
     QChart* chart = form->Chart->chart();
-    for (double top : {0.875 * 4, 3.0, 1.0, 11.5, 0.3, 1234.0, 0.875, 0.05, 47.0, 1e6, 2e-4, 0.6, 1.4, 0.7, 0.15, 0.06}) {
+    // 0.6 .. 0.06: Qt sums the step tick by tick and overshoots their top.
+    const double tops[] = {0.875 * 4, 3.0, 1.0, 11.5, 0.3,  1234.0, 0.875, 0.05,
+                           47.0,      1e6, 2e-4, 0.6, 1.4, 0.7,    0.15,  0.06};
+    for (double top : tops) {
         load_maximum(top);
         QCoreApplication::processEvents();
         const QValueAxis& axis = *form->Chart_Bottom_Axis;
@@ -128,12 +132,25 @@ TEST_F(ResultChart, ValueAxisLabelsStandOnRoundTicksAndTellTheirValues)
         ASSERT_EQ(labels.size(), ticks.size()) << top;
         const QRectF plot = chart->plotArea();
         for (size_t i = 0; i < ticks.size(); ++i) {
-            EXPECT_EQ(labels[i].text.toStdString(), QString::asprintf(axis.labelFormat().toLatin1(), ticks[i]).toStdString()) << top;
-            EXPECT_NEAR(labels[i].text.toDouble(), double(i) * step, step * 1e-9) << top << " " << labels[i].text.toStdString();
-            EXPECT_NEAR(labels[i].centre, plot.left() + ticks[i] / axis.max() * plot.width(), 1.5)
-                << top << " " << labels[i].text.toStdString();
+            const std::string text = labels[i].text.toStdString();
+            EXPECT_EQ(text, QString::asprintf(axis.labelFormat().toLatin1(), ticks[i]).toStdString()) << top;
+            EXPECT_NEAR(labels[i].text.toDouble(), double(i) * step, step * 1e-9) << top << " " << text;
+            const double tick_x = plot.left() + ticks[i] / axis.max() * plot.width();
+            EXPECT_NEAR(labels[i].centre, tick_x, 1.5) << top << " " << text;
         }
     }
+}
+
+TEST_F(ResultChart, WiderChartFitsMoreValueLabels)
+{
+    Dialog_Script script;  // start-up finds no settings file
+    form->show();
+    load_maximum(11.5);
+    QCoreApplication::processEvents();
+    const double design_step = form->Chart_Bottom_Axis->tickInterval();
+    form->Chart->resize(form->Chart->width() * 3, form->Chart->height());
+    QCoreApplication::processEvents();
+    EXPECT_LT(form->Chart_Bottom_Axis->tickInterval(), design_step);
 }
 
 TEST_F(ResultChart, LargestNumberStillGivesAFiniteAxis)
