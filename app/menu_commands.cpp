@@ -105,7 +105,7 @@ void TMain_Form::New_submenuClick()
         TestEnable->setFocus();
     run_setup_dialog(New_Form);
     GRID->Set_ClientWidth(Main_Grid_Width);
-    GRID->Set_Current(GRID->Row(), 1);
+    GRID->Set_Current(1, GRID->Row());
     Refocus_Grid();
     ToolBar->update();
 }

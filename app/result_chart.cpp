@@ -4,9 +4,15 @@
 
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QValueAxis>
+
+#include <cmath>
 
 namespace {
 
@@ -15,6 +21,22 @@ constexpr int Max_Chart_Tubes = 500;
 constexpr double Line_Start = -1;
 constexpr double Line_End = 500;
 constexpr double Zero_Line = 0.0001;
+
+// m times ten to the power e, rounded once: 5 / 100 is the double nearest
+// to 0.05, 5 * 0.01 need not be.
+double round_step(int mantissa, int exponent)
+{
+    return exponent < 0 ? mantissa / std::pow(10.0, -exponent) : mantissa * std::pow(10.0, exponent);
+}
+
+// The chart's width, known from its view before the chart is first laid out.
+double chart_width(const QChart* chart)
+{
+    if (chart->size().width() > 0)
+        return chart->size().width();
+    const QList<QGraphicsView*> views = chart->scene() ? chart->scene()->views() : QList<QGraphicsView*>();
+    return views.isEmpty() ? 0 : views.first()->width();
+}
 
 } // namespace
 
@@ -42,11 +64,51 @@ double chart_value_max(const Chart_Model& model)
                 top = qMax(top, v);
     for (const Chart_Line& line : model.lines)
         top = qMax(top, line.value);
-    return top > 0 ? top : 1;
+    return top > 0 && std::isfinite(top) ? top : 1;
+}
+
+QString value_tick_label(double value, int decimals)
+{
+    return QString::asprintf("%.*f", decimals, value);
+}
+
+Value_Ticks value_ticks(double top, double axis_pixels, const std::function<double(const QString&)>& label_width)
+{
+    if (!(top > 0) || !std::isfinite(top))
+        return {};
+    const double digit = qMax(label_width("0"), 1.0);
+    const double gap = 2 * digit;
+    // No label is narrower than one digit: a finer step cannot fit.
+    const double finest = top / qMax(axis_pixels, 1.0) * (digit + gap);
+    if (!(finest > 0) || !std::isfinite(finest))
+        return {top, 0};  // at the ends of the doubles: the 0 and the top alone
+    for (int exponent = int(std::floor(std::log10(finest)));; ++exponent) {
+        for (int mantissa : {1, 2, 5}) {
+            const double step = round_step(mantissa, exponent);
+            if (!std::isfinite(step))
+                return {top, 0};
+            if (step < finest)
+                continue;
+            const int decimals = qMax(0, -exponent);
+            double widest = 0;
+            int labels = 0;
+            for (; labels * step <= top; ++labels)
+                widest = qMax(widest, label_width(value_tick_label(labels * step, decimals)));
+            // The first and the last label reach half their width past the
+            // axis's ends; the chart gives each label an equal share of the
+            // axis and cuts a label that is wider. A step beyond the top
+            // leaves the 0 alone: no coarser step has fewer labels.
+            if ((axis_pixels - widest) / labels >= widest + gap || step > top)
+                return {step, decimals};
+        }
+    }
 }
 
 void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_axis, const Chart_Model& model)
 {
+    // Attaching a series sets the axis to the series' range, which the old
+    // step could cut into millions of ticks: a fixed few until fitted again.
+    value_axis->setTickType(QValueAxis::TicksFixed);
     chart->removeAllSeries();
 
     // Drawn from the bottom of each tube's row up: Cy5, Rox, Hex, Fam.
@@ -76,5 +138,25 @@ void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_ax
         series->attachAxis(value_axis);
         series->attachAxis(tube_axis);
     }
-    value_axis->setRange(0, chart_value_max(model));
+    // Qt adds the step up tick by tick; the tick on the largest value itself
+    // must not be lost to the rounding of that sum.
+    const double top = chart_value_max(model);
+    const double end = top + top * 1e-12;
+    value_axis->setRange(0, std::isfinite(end) ? end : top);
+    fit_value_ticks(chart, value_axis);
+}
+
+void fit_value_ticks(QChart* chart, QValueAxis* value_axis)
+{
+    qreal left, top, right, bottom;
+    chart->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    const double room = chart_width(chart) - left - right - chart->margins().left() - chart->margins().right();
+    const QFontMetricsF metrics(value_axis->labelsFont());
+    const Value_Ticks ticks = value_ticks(value_axis->max(), room, [&metrics](const QString& label) {
+        return metrics.horizontalAdvance(label);
+    });
+    value_axis->setTickAnchor(0);
+    value_axis->setTickInterval(ticks.step);
+    value_axis->setLabelFormat(QString("%.%1f").arg(ticks.decimals));
+    value_axis->setTickType(QValueAxis::TicksDynamic);
 }

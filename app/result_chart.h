@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 
 class QChart;
 class QValueAxis;
@@ -35,6 +36,25 @@ Chart_Model chart_model(const std::array<QStringList, 4>& channel_texts, const s
 // The top of the value axis: the largest value shown, or 1 with nothing shown.
 double chart_value_max(const Chart_Model& model);
 
+// The value axis's ticks: every `step` from 0, labelled with `decimals` decimals.
+struct Value_Ticks {
+    double step = 1;
+    int decimals = 0;
+};
+
+// A tick's label as the axis prints it.
+QString value_tick_label(double value, int decimals);
+
+// The finest round step (1, 2 or 5 times a power of ten) whose labels, as
+// wide as `label_width` measures them, each have their share of an axis
+// from 0 to `top` with two digits to spare; the axis has `axis_pixels` for
+// itself and for the halves of its end labels.
+Value_Ticks value_ticks(double top, double axis_pixels, const std::function<double(const QString&)>& label_width);
+
 // Puts the model into the chart, whose axes stay as they are but for the
-// value axis's maximum.
+// value axis's maximum and ticks.
 void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_axis, const Chart_Model& model);
+
+// Fits the value axis's ticks to its range and to the chart's width: ticks
+// from 0 by a round step, each labelled with its value, the labels apart.
+void fit_value_ticks(QChart* chart, QValueAxis* value_axis);

@@ -6,6 +6,7 @@
 #include "app/main_globals.h"
 #include "platform/decimal_separator.h"
 #include "platform/pictures.h"
+#include "platform/storable_text_validator.h"
 #include "platform/string_grid.h"
 #include "platform/tcolor.h"
 
@@ -13,9 +14,11 @@
 #include <QChartView>
 #include <QValueAxis>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -80,8 +83,13 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut)
-            form_->TestEnableExit();
+        // Its own list or a menu opening, or another window coming to the
+        // front, does not leave the selector.
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                form_->TestEnableExit();
+        }
         return false;
     }
 
@@ -102,10 +110,14 @@ void TMain_Form::Connect_Grid()
     GRID->On_Mouse_Move = [this](int c, int r) { GRIDMouseMove(c, r); };
     GRID->On_Mouse_Down = [this](Qt::MouseButton b, int c, int r) { GRIDMouseDown(b, c, r); };
     GRID->On_Top_Left_Changed = [this] { GRIDTopLeftChanged(); };
+    GRID->Editor_Validator = new Storable_Text_Validator(this);
     for (int k = 0; k < Channel_Count; ++k) {
         QCheckBox* box = channel_box(*this, k);
         connect(box, &QCheckBox::toggled, this, [this, box] { CheckBox_famClick(box); });
     }
+    // A wider or narrower chart has room for more or fewer value labels.
+    connect(Chart->chart(), &QGraphicsWidget::geometryChanged, this,
+            [this] { fit_value_ticks(Chart->chart(), Chart_Bottom_Axis); });
 
     TestEnable->view()->setItemDelegate(new Test_Item_Painter(TestEnable));
     TestEnable->installEventFilter(new Selector_Events(this));
@@ -146,6 +158,9 @@ void TMain_Form::TestEnableExit()
         return;
     }
     const auto ti = size_t(t);
+    // Emptying the rows takes the current cell away; it comes back below
+    // where a click could put it.
+    const int current_column = GRID->Col(), current_row = GRID->Row();
     GRID->Set_RowCount(1);
     GRID->Set_RowCount(Max_Grid_Tubes + 1);
     for (int c = 0; c < GRID->ColCount(); ++c) {
@@ -154,6 +169,8 @@ void TMain_Form::TestEnableExit()
             GRID->Set_Cell(c, i + 1, lines[i]);
     }
     GRID->Set_RowCount(qMax(Main_Grid_Rows, Prot.Test_Amount[ti] + 1));
+    if (GRIDSelectCell(current_column, current_row))
+        GRID->Set_Current(current_column, current_row);
 
     List_Example = list_from_text(Prot.Col_Sample[ti]);
     for (int k = 0; k < Channel_Count; ++k)
@@ -208,15 +225,14 @@ bool TMain_Form::GRIDSelectCell(int column, int row)
 void TMain_Form::GRIDSetEditText(int column, int row, const QString& text)
 {
     const int t = Selected_Test();
-    if (t < 0 || column != 1 || row < 1 || row > Prot.Test_Amount[size_t(t)])
+    // The editor refuses what the result file cannot keep (a line break would
+    // shift every later tube's sample); nothing else may bring it in either.
+    if (t < 0 || column != 1 || row < 1 || row > Prot.Test_Amount[size_t(t)] || !is_storable_text(text))
         return;
     List_Example = list_from_text(Prot.Col_Sample[size_t(t)]);
     while (List_Example.size() < row)
         List_Example.append(QString());
-    // A pasted line break would shift every later tube's sample in the saved file.
-    QString sample = text;
-    sample.remove(u'\r').remove(u'\n');
-    List_Example[row - 1] = sample;
+    List_Example[row - 1] = text;
     Prot.Col_Sample[size_t(t)] = list_text(List_Example);
 }
 
@@ -224,8 +240,8 @@ bool TMain_Form::GRIDKeyDown(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (GRID->Row() < GRID->RowCount() - 1)
-        GRID->Set_Current(GRID->Col(), GRID->Row() + 1);
+    // Moves as a click would: only onto the sample of an existing tube.
+    GRID->Select_Cell(GRID->Col(), GRID->Row() + 1);
     return true;
 }
 
@@ -383,12 +399,21 @@ void TMain_Form::Fill_Chart(int test, bool multiplex)
 void TMain_Form::CheckBox_famClick(QCheckBox* sender)
 {
     const int channel = 3 - sender->property("Tag").toInt();
-    Chart_Data.visible[size_t(channel)] = sender->isChecked();
+    const bool ticked = sender->isChecked();
+    Chart_Data.visible[size_t(channel)] = ticked;
     if (Reloading)
         return;
+    // The boxes take no focus, so the selector may still hold it: the grid
+    // taking it leaves the selector, whose reload ticks every box the test
+    // uses. That reload belongs before the click; the click's state stands.
+    GRID->setFocus();
+    if (sender->isChecked() != ticked) {
+        const QSignalBlocker quiet(sender);
+        sender->setChecked(ticked);
+        Chart_Data.visible[size_t(channel)] = ticked;
+    }
     show_chart_model(Chart->chart(), Chart_Left_Axis, Chart_Bottom_Axis, Chart_Data);
     GRID->viewport()->update();
-    GRID->setFocus();
 }
 
 // The tube axis follows the grid's top row, so the bars stay beside their rows.

@@ -297,7 +297,11 @@ private:
     void value_scale(float basis, float scale)
     {
         const double top = std::floor(double(basis));
-        const double step = report_scale_step(top);
+        double step = report_scale_step(top);
+        // Ticks less than a pixel apart would print as one black band, and a
+        // huge maximum would never see its last tick: thinned out then.
+        while (step * double(scale) < 1 && step < top)
+            step *= 10;
         const int tick_end = int(y_ + 0.2 * g_.R);
         for (int j = 0; j * step <= top; ++j) {
             const double v = j * step;
@@ -397,8 +401,9 @@ float report_scale_basis(const Protocol& prot, int test)
 
 double report_scale_step(double basis_floor)
 {
-    double step = 1;
-    while (basis_floor > step * 10)
-        step *= 10;
-    return step;
+    if (basis_floor > 100)
+        return 100;
+    if (basis_floor > 10)
+        return 10;
+    return 1;
 }

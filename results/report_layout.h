@@ -114,6 +114,6 @@ QString report_channel_text(const Protocol& prot, int test, int tube, int channe
 // use (1 with none), plus a tenth, at least the high limit plus a tenth.
 float report_scale_basis(const Protocol& prot, int test);
 
-// Distance between the scale's ticks for a basis: 1, 10, 100, ..., so that at
-// most eleven ticks are labelled.
+// Distance between the scale's ticks for the basis rounded down: 100 above
+// 100, 10 above 10, else 1.
 double report_scale_step(double basis_floor);

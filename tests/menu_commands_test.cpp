@@ -76,6 +76,24 @@ TEST_F(MenuCommands, NewAsksAboutUnsavedResultsFirst)
     EXPECT_EQ(script.shown()[4].kind, Box_Kind::Modal);
 }
 
+TEST_F(MenuCommands, NewKeepsTheRowAndPutsTheCurrentCellInTheSampleColumn)
+{
+    Dialog_Script script;
+    script.answer([this](QDialog&) {
+        // The dialog made a protocol of six tubes; meanwhile the grid's
+        // current cell stands in another column and row.
+        Prot.Col_Tube[0] = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n";
+        Prot.Test_Amount[0] = 6;
+        form->TestEnable->addItems({"HBV"});
+        form->GRID->Set_Current(2, 4);
+        return 1;
+    });
+    form->New_submenuClick();
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(form->GRID->Col(), 1);
+    EXPECT_EQ(form->GRID->Row(), 4);
+}
+
 TEST_F(MenuCommands, HelpIsRussianInBothLanguages)
 {
     Dialog_Script script;

@@ -389,7 +389,8 @@ TEST(PrintReportScale, BasisAndStep)
         {0xAA, 50, 50, 2, 2.2f, 1},
         {0xA4, 0, 0, 0, 1.1f, 1},    // a zero basis falls back to no channel in use
         {0xA4, INFINITY, 0, 0, 1.1f, 1},
-        {0xA4, 1234567, 0, 0, 1358023.7f, 1000000},  // at most eleven ticks
+        {0xA4, NAN, 0, 0, 1.1f, 1},
+        {0xA4, 1234567, 0, 0, 1358023.7f, 100},
     };
     for (const Case& c : cases) {
         Protocol prot;
@@ -401,8 +402,53 @@ TEST(PrintReportScale, BasisAndStep)
         EXPECT_FLOAT_EQ(basis, c.basis) << c.fam;
         EXPECT_EQ(report_scale_step(std::floor(double(basis))), c.step) << c.fam;
     }
-    for (auto [top, step] : {std::pair{10.0, 1.0}, {11.0, 10.0}, {100.0, 10.0}, {101.0, 100.0}, {1000.0, 100.0}})
+    const std::pair<double, double> steps[] = {{0, 1},    {0.5, 1},  {1, 1},      {10, 1},     {10.5, 10}, {11, 10},
+                                               {100, 10}, {101, 100}, {1000, 100}, {1500, 100}, {1e6, 100}};
+    for (auto [top, step] : steps)
         EXPECT_EQ(report_scale_step(top), step) << top;
+}
+
+// The printed scale under the bars, from its labels.
+std::vector<double> scale_labels(const Report_Page& page)
+{
+    std::vector<double> values;
+    for (const Report_Text& t : texts(page))
+        if (t.font.size == 7)
+            values.push_back(t.text.toDouble());
+    return values;
+}
+
+TEST_F(PrintReport, ScaleTicksEveryStepUpToTheBasis)
+{
+    prot.Test_Max_Hex[0] = 0;
+    prot.Test_Lim[0][1] = 0;
+    const struct {
+        float max;
+        double last, step;
+    } cases[] = {{40, 44, 10}, {1500, 1650, 100}, {9, 9, 1}};
+    for (const auto& c : cases) {
+        prot.Test_Max_Fam[0] = c.max;
+        const auto labels = scale_labels(layout()[0]);
+        ASSERT_FALSE(labels.empty()) << c.max;
+        for (size_t i = 0; i < labels.size(); ++i)
+            EXPECT_EQ(labels[i], double(i) * c.step) << c.max;
+        EXPECT_GT(labels.back() + c.step, c.last) << c.max;
+        EXPECT_LE(labels.back(), c.last) << c.max;
+    }
+}
+
+TEST_F(PrintReport, HugeMaximumPrintsAScaleOfDistinctTicks)
+{
+    for (float max : {1e6f, 1e30f, 3e38f}) {
+        prot.Test_Max_Fam[0] = max;
+        const auto labels = scale_labels(layout()[0]);
+        ASSERT_GE(labels.size(), 2u) << max;
+        EXPECT_LE(labels.size(), size_t(B + 1)) << max;  // not more ticks than pixels
+        EXPECT_GE((labels[1] - labels[0]) * B / (max * 1.1), 1.0) << max;
+        EXPECT_LE(labels.back(), std::floor(double(max * 1.1f))) << max;
+    }
+    const auto no_bar_area = scale_labels(layout_report(input, {3, 3000}, fake_size).at(0));
+    EXPECT_LE(no_bar_area.size(), 2u);
 }
 
 TEST(PrintReportTitle, FromTheResultFileOrTheProtocolNumber)

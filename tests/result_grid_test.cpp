@@ -2,7 +2,10 @@
 #include "platform/message_boxes.h"
 #include "platform/string_grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -107,8 +110,10 @@ TEST_F(ResultGrid, SampleEditIsWrittenBackAndSurvivesAChangeOfTest)
 {
     load();
     select(1);
-    form->GRIDSetEditText(1, 2, "New\r\nname");  // the sample text had one line only
-    EXPECT_EQ(Prot.Col_Sample[1], "A\r\nNewname\r\n");
+    form->GRIDSetEditText(1, 2, "New name");  // the sample text had one line only
+    EXPECT_EQ(Prot.Col_Sample[1], "A\r\nNew name\r\n");
+    form->GRIDSetEditText(1, 2, "New\r\nname");  // a line break would shift the later samples
+    EXPECT_EQ(Prot.Col_Sample[1], "A\r\nNew name\r\n");
     select(0);
     form->GRIDSetEditText(1, 1, "Sidorov");
     select(1);
@@ -117,16 +122,56 @@ TEST_F(ResultGrid, SampleEditIsWrittenBackAndSurvivesAChangeOfTest)
     EXPECT_EQ(Prot.Col_Sample[0], "Sidorov\r\n  Petrov\r\n  K-\r\n");
 }
 
-TEST_F(ResultGrid, EnterMovesDownButNotPastTheLastRow)
+TEST_F(ResultGrid, SampleEditorRefusesWhatTheResultFileCannotKeep)
+{
+    Dialog_Script script;  // start-up finds no settings file
+    form->show();
+    load();
+    form->GRID->Set_Current(1, 2);
+    form->GRID->editItem(form->GRID->item(1, 1));
+    auto* editor = form->GRID->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    const QString refused[] = {"one\r\ntwo", "line\n", "cr\r", QString("a") + QChar(0) + "b", QString("\u4E2D"),
+                               QString("M\u00FCller"), QString("\U0001F600")};
+    for (const QString& text : refused) {
+        editor->insert(text);  // as typed or pasted
+        EXPECT_EQ(form->GRID->Cells(1, 2), "  Petrov") << text.toStdString();
+    }
+    EXPECT_EQ(Prot.Col_Sample[0], "  Ivanov\r\n  Petrov\r\n  K-\r\n");
+    editor->insert(QString("Проба №5"));
+    EXPECT_EQ(Prot.Col_Sample[0], QString("  Ivanov\r\nПроба №5\r\n  K-\r\n"));
+}
+
+TEST_F(ResultGrid, EnterMovesDownOnlyOntoSamplesOfExistingTubes)
 {
     load();
-    form->GRID->Set_Current(1, 1);
-    EXPECT_TRUE(form->GRIDKeyDown(Qt::Key_Return));
-    EXPECT_EQ(form->GRID->Row(), 2);
-    form->GRID->Set_Current(1, form->GRID->RowCount() - 1);
-    form->GRIDKeyDown(Qt::Key_Enter);
-    EXPECT_EQ(form->GRID->Row(), form->GRID->RowCount() - 1);
+    Prot.Col_Tube[0] = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n";
+    Prot.Test_Amount[0] = 6;
+    form->TestEnableExit();
+    TStringGrid* grid = form->GRID;
+    ASSERT_GT(grid->RowCount(), 8);
+    EXPECT_EQ(grid->Col(), 1);  // choosing the test made its first sample current; the reload kept it
+    EXPECT_EQ(grid->Row(), 1);
+    for (int press = 1; press <= 9; ++press) {
+        QKeyEvent enter(QEvent::KeyPress, press % 2 ? Qt::Key_Return : Qt::Key_Enter, Qt::NoModifier);
+        QApplication::sendEvent(grid, &enter);
+        EXPECT_EQ(grid->Row(), qMin(1 + press, 6)) << press;  // tube 6 is the last: Enter stays there
+        EXPECT_EQ(grid->Col(), 1);
+    }
+    grid->Set_Current(0, 2);  // a cell no click could make current: Enter does not move it on
+    form->GRIDKeyDown(Qt::Key_Return);
+    EXPECT_EQ(grid->Row(), 2);
     EXPECT_FALSE(form->GRIDKeyDown(Qt::Key_A));
+
+    // A reload keeps the current cell only where a click could put it.
+    grid->Set_Current(1, 6);
+    Prot.Test_Amount[0] = 3;
+    form->TestEnableExit();
+    EXPECT_EQ(grid->Row(), 0);
+    grid->Set_Current(1, 3);
+    form->TestEnableExit();
+    EXPECT_EQ(grid->Row(), 3);
 }
 
 TEST_F(ResultGrid, ChannelTitleHintsTellTheRole)
