@@ -81,11 +81,15 @@ QByteArray folder_of(const QByteArray& path)
 }
 
 // A new file of a free name beside the target, created with the permissions
-// the target had (the umask's for a new target).
+// the target had (the umask's for a new target); none when the target is
+// there but is no regular file.
 std::pair<int, QByteArray> create_temporary_beside(const QByteArray& target)
 {
     struct stat old {};
     const bool has_old = ::stat(target.constData(), &old) == 0;
+    // Only a regular file is replaced: a folder, a FIFO or a device stays.
+    if (has_old && !S_ISREG(old.st_mode))
+        return {-1, {}};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name =
             target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";

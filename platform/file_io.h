@@ -17,8 +17,9 @@ std::optional<QByteArray> read_whole_file(const QString& path);
 // Writes the bytes into a new file beside the target, makes them durable and
 // only then renames it over the target (a link is replaced at its target).
 // On any failure (a full disk, a write refused part-way, a folder without
-// write permission, a target that is a folder) the new file is removed, the
-// old one stays byte for byte, and false is returned.
+// write permission, a target that is no regular file: a folder, a FIFO, a
+// device) the new file is removed, the old one stays byte for byte, and
+// false is returned.
 bool replace_file(const QString& path, const QByteArray& bytes);
 
 // Creates the file (failing when the name exists), writes every byte and

@@ -112,14 +112,22 @@ TEST_F(File_Io, FolderWithoutWritePermissionKeepsTheOldFile)
     EXPECT_EQ(entries(), QStringList({"Set.ini"}));
 }
 
-TEST_F(File_Io, ATargetThatIsAFolderIsNotReplaced)
+// Only a regular file is replaced: a folder, a FIFO or a device (here
+// through a link) stays as it is.
+TEST_F(File_Io, ATargetThatIsNoRegularFileIsNotReplaced)
 {
-    ASSERT_TRUE(QDir(dir.path()).mkdir("Set.ini"));
-    write("Set.ini/inside", Old_Bytes);
-    EXPECT_FALSE(replace_file(path("Set.ini"), New_Bytes));
-    EXPECT_TRUE(QFileInfo(path("Set.ini")).isDir());
-    EXPECT_EQ(read("Set.ini/inside"), Old_Bytes);
-    EXPECT_EQ(entries(), QStringList({"Set.ini"}));
+    for (const Odd_Kind kind : {Odd_Kind::Folder, Odd_Kind::Fifo, Odd_Kind::Null_Device}) {
+        SCOPED_TRACE(odd_kind_name(kind));
+        make_odd_file(kind, path("Set.ini"));
+        const QFileInfo before(path("Set.ini"));
+        EXPECT_FALSE(replace_file(path("Set.ini"), New_Bytes));
+        const QFileInfo after(path("Set.ini"));
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(entries(), QStringList({"Set.ini"}));
+        ASSERT_TRUE(QFile::remove(path("Set.ini")) || QDir(dir.path()).rmdir("Set.ini"));
+    }
 }
 
 TEST_F(File_Io, ReadGivesRegularFilesWholeAndRefusesEveryOtherKind)
