@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -112,21 +114,37 @@ TEST_F(File_Io, FolderWithoutWritePermissionKeepsTheOldFile)
     EXPECT_EQ(entries(), QStringList({"Set.ini"}));
 }
 
-// Only a regular file is replaced: a folder, a FIFO or a device (here
-// through a link) stays as it is.
+// Only a regular file is replaced: a folder, a FIFO, a device, or a link to
+// one of them stays as it is. The targets all lie in the test's folder, so
+// that a writer that failed this could not replace a device of the system.
 TEST_F(File_Io, ATargetThatIsNoRegularFileIsNotReplaced)
 {
-    for (const Odd_Kind kind : {Odd_Kind::Folder, Odd_Kind::Fifo, Odd_Kind::Null_Device}) {
-        SCOPED_TRACE(odd_kind_name(kind));
-        make_odd_file(kind, path("Set.ini"));
-        const QFileInfo before(path("Set.ini"));
+    const QByteArray fifo = QFile::encodeName(path("fifo"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const QByteArray target = QFile::encodeName(path("Set.ini"));
+    const struct {
+        const char* kind;
+        std::function<bool()> make;  // false: cannot be made here
+    } targets[] = {
+        {"folder", [&] { return ::mkdir(target.constData(), 0700) == 0; }},
+        {"FIFO", [&] { return ::mkfifo(target.constData(), 0600) == 0; }},
+        {"link to a FIFO", [&] { return ::symlink(fifo.constData(), target.constData()) == 0; }},
+        // Only root may make a device node: the null device's numbers.
+        {"character device", [&] { return ::mknod(target.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+    };
+    for (const auto& t : targets) {
+        SCOPED_TRACE(t.kind);
+        if (!t.make())
+            continue;
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.constData(), &before), 0);
         EXPECT_FALSE(replace_file(path("Set.ini"), New_Bytes));
-        const QFileInfo after(path("Set.ini"));
-        EXPECT_EQ(after.isSymLink(), before.isSymLink());
-        EXPECT_EQ(after.isDir(), before.isDir());
-        EXPECT_EQ(after.isFile(), before.isFile());
-        EXPECT_EQ(entries(), QStringList({"Set.ini"}));
-        ASSERT_TRUE(QFile::remove(path("Set.ini")) || QDir(dir.path()).rmdir("Set.ini"));
+        struct stat after {};
+        ASSERT_EQ(::lstat(target.constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(entries(), QStringList({"fifo", "Set.ini"}));
+        ASSERT_EQ(::remove(target.constData()), 0);
     }
 }
 
