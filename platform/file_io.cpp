@@ -182,7 +182,8 @@ bool write_new_file(const QString& path, const QByteArray& bytes)
 std::FILE* open_for_append(const QString& path)
 {
     // Non-blocking, so that a FIFO without a reader is refused at once.
-    Fd file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    Fd file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC,
+                   0666));
     struct stat info {};
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
