@@ -4,6 +4,8 @@
 #include "platform/cp1251.h"
 #include "platform/string_list.h"
 
+#include <algorithm>
+
 std::vector<Imitated_Reading> imitation_readings(const QByteArray& bytes, int tubes)
 {
     const QStringList lines = list_from_text(from_cp1251(bytes));
