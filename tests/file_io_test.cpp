@@ -85,12 +85,15 @@ TEST_F(File_Io, ReplaceThroughALinkReplacesTheLinkedFile)
 TEST_F(File_Io, WriteRefusedPartWayKeepsTheOldFile)
 {
     write("Set.ini", Old_Bytes);
-    const int replaced = in_child([&] {
-        File_Size_Limit limit(4096);
-        return replace_file(path("Set.ini"), New_Bytes) ? 0 : 1;
-    });
-    EXPECT_EQ(replaced, 1);
-    EXPECT_EQ(read("Set.ini"), Old_Bytes);
+    // A small file is refused when it is flushed, a large one while written.
+    for (const qsizetype size : {qsizetype(100), New_Bytes.size()}) {
+        const int replaced = in_child([&] {
+            File_Size_Limit limit(rlim_t(size / 2));
+            return replace_file(path("Set.ini"), New_Bytes.left(size)) ? 0 : 1;
+        });
+        EXPECT_EQ(replaced, 1) << size;
+        EXPECT_EQ(read("Set.ini"), Old_Bytes) << size;
+    }
 
     const int created = in_child([&] {
         File_Size_Limit limit(4096);
