@@ -1,16 +1,12 @@
 #include "app/log_file.h"
 
 #include "platform/date_time_format.h"
+#include "platform/file_io.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-std::FILE* open_for_append(const QString& path)
-{
-    return std::fopen(QFile::encodeName(path).constData(), "a");
-}
 
 // A name for the moved log that no earlier moved log has.
 QString free_moved_name(const QString& app_dir, const QDateTime& now)

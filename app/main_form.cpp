@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QChartView>
-#include <QDir>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -39,7 +38,7 @@ TMain_Form::TMain_Form(QWidget* owner) : QMainWindow(owner)
     StatusBar->move(0, Client->height() - StatusBar->height());
     set_anchors(StatusBar, akLeft | akRight | akBottom);
     Res_Saved = Meas_Complete = From_File = Protocol_Created = 0;
-    App_Dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + '/');
+    // App_Dir is the program's folder, found at start-up.
     Set_Ini_Path = App_Dir + "Set.ini";
     Protocol_Dat_Path = App_Dir + "Protocol.dat";
     Record_Geometry();

@@ -45,7 +45,7 @@ inline uint8_t Meas_Complete = 0;
 inline uint8_t Res_Saved = 0;
 inline uint8_t Protocol_Dat_Changed = 0;
 
-inline QString App_Dir;  // with its trailing separator
+inline QString App_Dir;  // the program's folder, set at start-up; with its trailing separator
 inline QString Set_Ini_Path;
 inline QString Protocol_Dat_Path;
 inline std::array<QString, Max_Operator_Entries> Protocol_Dat_Lines;

@@ -3,6 +3,7 @@
 #include "app/language_message.h"
 #include "app/main_form.h"
 #include "app/main_globals.h"
+#include "platform/file_io.h"
 #include "platform/status_bar.h"
 #include "results/new_file.h"
 #include "results/result_file_dialogs.h"

@@ -4,7 +4,6 @@
 #include "app/main_globals.h"
 #include "forms/animation_box.h"
 #include "forms/design_controls.h"
-#include "platform/c_scan.h"
 #include "platform/pictures.h"
 #include "platform/string_grid.h"
 #include "run/instrument_protocol.h"
@@ -183,9 +182,8 @@ void TMeasure_Form::Answer_Identity(const QString& reply)
         if (!model->version.isEmpty())
             Signals.Meas_Device_Version.set(model->version);
         if (model->version == u"3.2" || model->version == u"3.3") {
-            C_Scanner words(without_echo(reply, u'V'));
-            QString name, version, serial;
-            if (words.word(name) && words.word(version) && words.word(serial))
+            const QString serial = serial_in_identity_reply(reply);
+            if (!serial.isEmpty())
                 Protocol_Info = serial;
         }
     }

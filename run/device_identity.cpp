@@ -1,6 +1,5 @@
 #include "run/device_identity.h"
 
-#include "platform/c_scan.h"
 #include "platform/serial_port.h"
 #include "run/instrument_exchange.h"
 #include "run/instrument_protocol.h"
@@ -32,21 +31,13 @@ Device_Identity query_device_identity(TMSComm& port, const Identity_Wait& wait)
         const auto reply = ask(port, "V", wait);
         if (!reply || reply->trimmed().isEmpty())
             return identity;
-        C_Scanner words(without_echo(*reply, u'V'));
-        QString model, version;
-        words.word(model) && words.word(version);
-        const QString name = model + u' ' + version;
-        if (!name.contains(u"ZUNA"))
+        identity.name = instrument_name_in_reply(*reply);
+        if (identity.name.isEmpty())
             return identity;
-        identity.name = name;
 
         const auto parameters = ask(port, "v", wait);
-        if (!parameters)
-            return identity;
-        QString serial;
-        C_Scanner(without_echo(*parameters, u'v')).word(serial);
-        if (serial.contains(u"SN"))
-            identity.serial = serial;
+        if (parameters)
+            identity.serial = serial_in_parameters_reply(*parameters);
     } catch (const Comm_Error&) {
     }
     return identity;

@@ -77,6 +77,29 @@ std::optional<Instrument_Model> model_in_reply(QStringView reply)
     return std::nullopt;
 }
 
+QString instrument_name_in_reply(const QString& reply)
+{
+    C_Scanner words(without_echo(reply, u'V'));
+    QString model, version;
+    words.word(model) && words.word(version);
+    const QString name = model + u' ' + version;
+    return name.contains(u"ZUNA") ? name : QString();
+}
+
+QString serial_in_parameters_reply(const QString& reply)
+{
+    QString serial;
+    scan_word(without_echo(reply, u'v'), serial);
+    return serial.contains(u"SN") ? serial : QString();
+}
+
+QString serial_in_identity_reply(const QString& reply)
+{
+    C_Scanner words(without_echo(reply, u'V'));
+    QString name, version, serial;
+    return words.word(name) && words.word(version) && words.word(serial) ? serial : QString();
+}
+
 QString clamp_percent(const QString& percent)
 {
     int64_t value = 0;

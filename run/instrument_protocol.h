@@ -55,6 +55,16 @@ const std::array<Instrument_Model, 8>& instrument_models();
 // this program does not support.
 std::optional<Instrument_Model> model_in_reply(QStringView reply);
 
+// The instrument's name in a "V" reply: its first two words after the echo,
+// joined by a blank ("ZUNA V4.4"); empty unless that holds "ZUNA".
+QString instrument_name_in_reply(const QString& reply);
+// The serial number in a "v" reply: its first word after the echo when that
+// holds "SN"; empty otherwise.
+QString serial_in_parameters_reply(const QString& reply);
+// The serial number that the "V" reply of models 3.2 and 3.3 carries as its
+// third word after the echo; empty when the reply has no third word.
+QString serial_in_identity_reply(const QString& reply);
+
 // Carousel steps after each of the 12 tubes, positioning mode 1.
 inline constexpr std::array<int, 12> Step_Table = {17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17};
 // The positioning of the last identified instrument: 0 uniform steps from 16,

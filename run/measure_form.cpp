@@ -5,8 +5,6 @@
 #include "app/main_form.h"
 #include "app/main_globals.h"
 #include "forms/animation_box.h"
-#include "platform/c_scan.h"
-#include "platform/cp1251.h"
 #include "platform/file_io.h"
 #include "platform/form_events.h"
 #include "platform/message_boxes.h"
@@ -16,6 +14,7 @@
 #include "platform/string_grid.h"
 #include "platform/string_list.h"
 #include "run/animate.h"
+#include "run/imitation_readings.h"
 #include "run/instrument_exchange.h"
 
 #include <QBarSet>
@@ -344,18 +343,15 @@ void TMeasure_Form::SpeedButton1Click()
         Show_Exception_Box("Cannot open file \"" + path + "\".");
         return;
     }
-    const QStringList lines = list_from_text(from_cp1251(*bytes));
+    const std::vector<Imitated_Reading> readings = imitation_readings(*bytes, Load_Tubes);
     Signals.Send_N_Command = false;
     for (int row = 1; row <= Load_Tubes; ++row) {
         Run.Clear_Empty(row);
-        std::array<int32_t, 4> readings{};
-        C_Scanner numbers(line_or(lines, row - 1, QString()));
-        numbers.integer(readings[0]) && numbers.integer(readings[1]) && numbers.integer(readings[2])
-            && numbers.integer(readings[3]);
         for (size_t k = 0; k < 4; ++k) {
+            const int32_t value = readings[size_t(row - 1)][k];
             const int column = 3 + int(k);
-            Table->Set_Cell(column, row, Center_In_Table(QString::number(readings[k]), column));
-            Run.Values[k][size_t(row)] = readings[k];
+            Table->Set_Cell(column, row, Center_In_Table(QString::number(value), column));
+            Run.Values[k][size_t(row)] = value;
         }
     }
     Refill_Chart(4, Load_Tubes + 1);

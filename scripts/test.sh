@@ -17,10 +17,11 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
-# The file readers under libFuzzer, for a bounded time each; a crash fails the run.
+# The readers of files and of instrument replies under libFuzzer, for a
+# bounded time each; a crash fails the run.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUNA_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
-for target in set_ini protocol_dat result_file; do
+for target in set_ini protocol_dat result_file instrument_reply console_reply imitation_readings; do
   corpus=$(mktemp -d)
   build-fuzz/tests/fuzz/${target}_fuzz -max_total_time="${ZUNA_FUZZ_SECONDS:-30}" -print_final_stats=0 -artifact_prefix=build-fuzz/ \
     "$corpus" "tests/fuzz/corpus/$target" 2>&1 | tail -n 2

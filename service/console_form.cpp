@@ -403,16 +403,12 @@ bool TForm1::Query_Device_Info()
         const QString identity = ask_and_wait(Comm, command_text("V"), Identity_Wait);
         if (identity.trimmed().isEmpty())
             return false;
-        QString model, firmware;
-        C_Scanner reader(without_echo(identity, u'V'));
-        reader.word(model) && reader.word(firmware);
-        const QString text = model + ' ' + firmware;
-        if (text.contains("ZUNA")) {
-            StatusBar->Set_Panel_Text(0, text);
-            const QString parameters = ask_and_wait(Comm, command_text("v"), Identity_Wait);
-            QString serial;
-            scan_word(without_echo(parameters, u'v'), serial);
-            if (serial.contains("SN"))
+        const QString name = instrument_name_in_reply(identity);
+        if (!name.isEmpty()) {
+            StatusBar->Set_Panel_Text(0, name);
+            const QString serial =
+                serial_in_parameters_reply(ask_and_wait(Comm, command_text("v"), Identity_Wait));
+            if (!serial.isEmpty())
                 StatusBar->Set_Panel_Text(3, serial);
         }
     } catch (const Comm_Error&) {

@@ -100,3 +100,10 @@ QString shown_command(const QString& command)
     const qsizetype end = command.indexOf(u'\r');
     return end < 0 ? QString() : command.left(end);
 }
+
+QString steps_in_move_reply(const QString& reply)
+{
+    C_Scanner reader(reply);
+    QString word, steps;
+    return reader.word(word) && reader.word(steps) ? steps : QString();
+}

@@ -46,6 +46,10 @@ void apply_identity(QStringView reply, int& positioning_mode, QString& version);
 void apply_parameters(QStringView reply, const QString& version, std::array<int64_t, 6>& parameters,
                       std::array<int64_t, 4>& dark);
 
+// The steps a move reply ("S <steps> ...") reports: its second word; empty
+// when it has none.
+QString steps_in_move_reply(const QString& reply);
+
 // The part of a command that the console shows: up to its first CR, empty
 // when it holds none.
 QString shown_command(const QString& command);

@@ -8,6 +8,7 @@
 #include "service/console_chart.h"
 #include "service/console_exchange.h"
 #include "service/console_form.h"
+#include "service/console_replies.h"
 
 #include <QRandomGenerator>
 
@@ -265,9 +266,8 @@ void Full_cycle::Cycle_Show_Answer(const QString& command, const QString& answer
     if (Link_Error)
         return;
     if (command.startsWith(u'S')) {
-        C_Scanner reader(answer);
-        QString word, steps;
-        if (reader.word(word) && reader.word(steps))
+        const QString steps = steps_in_move_reply(answer);
+        if (!steps.isEmpty())
             console_.Step_Value->setText(steps);
     }
     Process_Answer(command, answer);

@@ -3,6 +3,7 @@
 // check with its report, closing during a cycle, and a USB-serial port that
 // drops.
 #include "console_fixture.h"
+#include "file_size_limit.h"
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
 #include "service/self_testing.h"
@@ -436,6 +437,22 @@ TEST_F(Service_Console, ReportFindsTheSerialNumberWhereTheInstrumentGivesIt)
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_TRUE(script.shown()[1].text.startsWith("Не удалось записать файл"));
     EXPECT_EQ(script.shown()[1].icon, Box_Icon::Error);
+
+    // A report refused part-way, as on a full disk, says so and keeps the old one.
+    const QString kept = dir.path() + "/kept.dat";
+    QFile old_report(kept);
+    ASSERT_TRUE(old_report.open(QIODevice::WriteOnly));
+    old_report.write("old report");
+    old_report.close();
+    Dialog_Script full_disk_script;
+    full_disk_script.answer(kept).answer(IDOK);
+    {
+        File_Size_Limit full_disk(16);
+        Form_Check->Button_SaveClick();
+    }
+    ASSERT_EQ(full_disk_script.shown().size(), 2u);
+    EXPECT_EQ(full_disk_script.shown()[1].text, "Не удалось записать файл\r\n" + kept);
+    EXPECT_EQ(read_whole_file(kept), QByteArray("old report"));
 }
 
 TEST_F(Service_Console, ClosingDuringACycleStopsItAtOnce)

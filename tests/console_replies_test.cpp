@@ -174,3 +174,11 @@ TEST(ConsoleReplies, ShownCommandEndsBeforeItsCr)
     EXPECT_EQ(shown_command("G1\rX\r"), "G1");
     EXPECT_EQ(shown_command("V"), "");
 }
+
+TEST(ConsoleReplies, MoveReplyStepsAreItsSecondWord)
+{
+    EXPECT_EQ(steps_in_move_reply("S 10 1"), "10");
+    EXPECT_EQ(steps_in_move_reply("  S\t133"), "133");
+    EXPECT_EQ(steps_in_move_reply("1"), "");
+    EXPECT_EQ(steps_in_move_reply(""), "");
+}

@@ -1,3 +1,4 @@
+#include "file_size_limit.h"
 #include "main_form_fixture.h"
 #include "platform/message_boxes.h"
 #include "platform/status_bar.h"
@@ -374,6 +375,24 @@ TEST_F(ExportCommands, AHandOffFileThatCannotBeWrittenIsReportedAndNothingStarte
         EXPECT_EQ(shown[0].kind, Box_Kind::Plain);
         EXPECT_EQ(shown[0].text, "Error result output");
     }
+}
+
+TEST_F(ExportCommands, AHandOffRefusedPartWayKeepsTheOldFile)
+{
+    Working_Directory work(path("work"));
+    Search_Path nothing_on_path(path("empty").toLocal8Bit());
+    write("work/result.bin", "old hand-off");
+    measured(handoff_protocol());
+    std::vector<Shown_Box> shown;
+    {
+        File_Size_Limit full_disk(16);
+        shown = hand_off();
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, Box_Kind::Plain);
+    EXPECT_EQ(shown[0].text, "Error result output");
+    EXPECT_EQ(read("work/result.bin"), "old hand-off");
+    EXPECT_EQ(QDir(path("work")).entryList(QDir::Files | QDir::Hidden), QStringList({"result.bin"}));
 }
 
 TEST_F(ExportCommands, TemplateIsOnlyReadAndChangesNothing)

@@ -129,3 +129,24 @@ TEST(InstrumentProtocol, ReplyNumbersAreReadIn64Bits)
     EXPECT_EQ(read_number(u" 0", -1), 0);
     EXPECT_EQ(read_number(u"open", -1), -1);
 }
+
+TEST(InstrumentProtocol, NameAndSerialNumberInIdentityReplies)
+{
+    const struct {
+        QString reply;
+        QString name, serial_in_parameters, serial_in_identity;
+    } cases[] = {
+        {"ZUNA V3.3 SN_12 1", "ZUNA V3.3", "", "SN_12"},
+        {"V ZUNA V4.4 SN00001 1", "ZUNA V4.4", "", "SN00001"},  // echo dropped
+        {"v SN00001 3000 3000", "", "SN00001", "3000"},
+        {"ZUNA", "ZUNA ", "", ""},
+        {"OTHER V1.0", "", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        EXPECT_EQ(instrument_name_in_reply(c.reply), c.name);
+        EXPECT_EQ(serial_in_parameters_reply(c.reply), c.serial_in_parameters);
+        EXPECT_EQ(serial_in_identity_reply(c.reply), c.serial_in_identity);
+    }
+}

@@ -1,3 +1,4 @@
+#include "file_size_limit.h"
 #include "main_form_fixture.h"
 #include "platform/message_boxes.h"
 #include "platform/status_bar.h"
@@ -8,34 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 const QString Date_Text = " 5 марта 2025,  9:05:02";
-
-// Keeps writes of this process below a few bytes, as a full disk would.
-class File_Size_Limit {
-public:
-    explicit File_Size_Limit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~File_Size_Limit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_handler_)(int) = nullptr;
-};
 
 } // namespace
 

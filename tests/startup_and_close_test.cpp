@@ -1,6 +1,8 @@
 #include "app/log_file.h"
 #include "app/set_ini.h"
+#include "file_size_limit.h"
 #include "main_form_fixture.h"
+#include "odd_files.h"
 #include "platform/message_boxes.h"
 #include "platform/date_time_format.h"
 #include "platform/status_bar.h"
@@ -152,6 +154,34 @@ TEST_F(StartupAndClose, UnwritableSettingsFileStillKeepsTheProtocolNumbers)
     EXPECT_EQ(Log_File, nullptr);
 }
 
+// A full disk at close: the kernel refuses the writes part-way. Both files
+// keep their old bytes; only the settings file's failure is reported.
+TEST_F(StartupAndClose, FullDiskAtCloseKeepsSettingsAndProtocolNumbers)
+{
+    const QByteArray settings = set_ini_bytes(stored_settings());
+    write("Set.ini", settings);
+    write("Protocol.dat", "Ivanov 41\r\n");
+    Dialog_Script script;
+    form->show();
+    Err_fon = 20;
+    Protocol_Dat_Lines[0] = "Ivanov 42";
+    Protocol_Dat_Changed = 1;
+
+    script.answer(IDYES);
+    {
+        File_Size_Limit full_disk(1);
+        form->close();
+    }
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[1].kind, Box_Kind::Plain);
+    EXPECT_EQ(script.shown()[1].text, "Error output");
+    EXPECT_EQ(read("Set.ini"), settings);
+    EXPECT_EQ(read("Protocol.dat"), "Ivanov 41\r\n");
+    EXPECT_EQ(QDir(App_Dir).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Protocol.dat", "Set.ini", "Zuna.log"}));
+}
+
 TEST_F(StartupAndClose, UnsavedResultsQuestionComesFirst)
 {
     write("Set.ini", set_ini_bytes(stored_settings()));
@@ -234,4 +264,15 @@ TEST(LogFile, MovedAsideOnlyAboveTheLimitAndNeverOverAnEarlierOne)
     EXPECT_EQ(QDir(app_dir).entryList({"LOG_*"}).size(), 2);
 
     EXPECT_EQ(open_log_file(app_dir + "missing/", now), nullptr);
+}
+
+// A log that is no regular file is not opened, and a FIFO is not waited on.
+TEST(LogFile, OnlyARegularFileIsOpened)
+{
+    for (const Odd_Kind kind : {Odd_Kind::Fifo, Odd_Kind::Null_Device, Odd_Kind::Folder}) {
+        SCOPED_TRACE(odd_kind_name(kind));
+        QTemporaryDir dir;
+        make_odd_file(kind, dir.filePath("Zuna.log"));
+        EXPECT_EQ(open_log_file(dir.path() + '/', QDateTime::currentDateTime()), nullptr);
+    }
 }

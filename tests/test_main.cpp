@@ -1,6 +1,8 @@
 // Widget tests run on the offscreen platform; no test may ever wait for a person.
+#include "app/main_globals.h"
 #include "platform/application.h"
 #include "platform/message_boxes.h"
+#include "platform/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     Zuna_Application application(argc, argv);
+    App_Dir = program_folder().value_or(QString());  // as the program finds it
     Unexpected_Boxes_Fail no_box_waits_for_a_person;
     return RUN_ALL_TESTS();
 }

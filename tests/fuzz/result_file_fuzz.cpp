@@ -1,6 +1,7 @@
 // Any byte string read as a result file: never a crash, never more tests or
-// tubes than the protocol holds, and what it read is written and read again
-// with the same tests and tube counts.
+// tubes than the protocol holds, and what it read is written, in the current
+// and in the older variant, and read again with the same tests and tube
+// counts.
 #include "app/protocol.h"
 #include "results/result_file.h"
 
@@ -35,13 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file)
         return 0;
     check(*file);
-    for (const bool english : {false, true}) {
-        const auto again = read_result_file(result_file_bytes(*file, english), as_is);
-        if (!again || again->tests.size() != file->tests.size())
-            std::abort();
-        for (size_t t = 0; t < file->tests.size(); ++t)
-            if (again->tests[t].amount != file->tests[t].amount)
+    for (const Result_Variant variant : {Result_Variant::Current, Result_Variant::Older})
+        for (const bool english : {false, true}) {
+            const auto again = read_result_file(result_file_bytes(*file, english, variant), as_is);
+            if (!again || again->tests.size() != file->tests.size())
                 std::abort();
-    }
+            for (size_t t = 0; t < file->tests.size(); ++t)
+                if (again->tests[t].amount != file->tests[t].amount)
+                    std::abort();
+        }
     return 0;
 }
