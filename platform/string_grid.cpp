@@ -8,6 +8,9 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The title row: painted like a cell of the grid, then by the owner.
@@ -191,18 +194,41 @@ void TStringGrid::Set_ClientHeight(int height)
     resize(width(), height + 2 * frameWidth());
 }
 
+// The blanks are counted, not measured one by one: a run of k blanks is
+// k times the blank's advance wide (in 1/64 pixel), rounded half up to whole
+// pixels, as the metrics measure a text. Bounded: a blank may measure 0
+// pixels in some fonts, and no run is longer than 1000 blanks.
+int centring_blanks(int half, int blank_advance_64)
+{
+    constexpr int Max_Run = 1000;
+    if (half <= 0)
+        return 0;
+    if (blank_advance_64 <= 0)
+        return Max_Run - 1;
+    // The shortest run that is at least half wide, less one blank.
+    const qint64 needed_64 = qint64(half) * 64 - 32;
+    const qint64 run = std::max<qint64>(1, (needed_64 + blank_advance_64 - 1) / blank_advance_64);
+    return int(std::min<qint64>(run, Max_Run)) - 1;
+}
+
 QString TStringGrid::Centred_Text(const QString& text, int column) const
 {
     const QString trimmed = text.trimmed();
-    const QFontMetrics metrics(font());
-    const int half = (ColWidths(column) - metrics.horizontalAdvance(trimmed)) / 2;
-    QString blanks;
-    // Bounded: a blank may measure 0 pixels in some fonts.
-    do
-        blanks += u' ';
-    while (metrics.horizontalAdvance(blanks) < half && blanks.size() < 1000);
-    blanks.chop(1);
-    return blanks + trimmed;
+    if (!centring_ || centring_->font != font()) {
+        const QFontMetricsF metrics(font());
+        centring_.emplace(Centring_Metrics{font(), QFontMetrics(font()),
+                                           int(std::lround(metrics.horizontalAdvance(QStringLiteral(" ")) * 64)), {}});
+    }
+    // Files repeat the same few texts (tube numbers, values, results) many
+    // times over: each is measured once.
+    auto width = centring_->text_widths.constFind(trimmed);
+    if (width == centring_->text_widths.cend()) {
+        if (centring_->text_widths.size() >= Centring_Metrics::Most_Texts)
+            centring_->text_widths.clear();
+        width = centring_->text_widths.insert(trimmed, centring_->metrics.horizontalAdvance(trimmed));
+    }
+    const int half = (ColWidths(column) - *width) / 2;
+    return QString(centring_blanks(half, centring_->blank_advance_64), u' ') + trimmed;
 }
 
 int TStringGrid::Col() const

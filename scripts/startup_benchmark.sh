@@ -6,12 +6,13 @@
 # medians (goal: at most 1.3). Runs under a virtual display when none is set.
 # Usage: startup_benchmark.sh [runs]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+script=$(realpath "$0")
+cd "$(dirname "$script")/.."
 runs=${1:-15}
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${ZUNA_BENCH_XVFB:-}" ]; then
   bash scripts/install-deps.sh
-  ZUNA_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  ZUNA_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" "$@"
 fi
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
