@@ -63,11 +63,17 @@ qsizetype to_cp1251_prefix(QStringView text, char* out, qsizetype limit)
 
 QString from_cp1251(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
+    QString text;
+    from_cp1251(bytes, text);
+    return text;
+}
+
+void from_cp1251(QByteArrayView bytes, QString& text)
+{
+    text.resize(bytes.size());
     QChar* out = text.data();
     for (const char b : bytes)
         *out++ = QChar(char_of(static_cast<unsigned char>(b)));
-    return text;
 }
 
 bool is_storable_text(QStringView text)

@@ -17,6 +17,8 @@ qsizetype to_cp1251_prefix(QStringView text, char* out, qsizetype limit);
 // Every byte maps to one character; 0x98, undefined in the code page, maps to
 // U+0098 so that any byte sequence survives a round trip.
 QString from_cp1251(QByteArrayView bytes);
+// The same into `text`, whose buffer is reused when it has room.
+void from_cp1251(QByteArrayView bytes, QString& text);
 
 // True when the text can be kept as one line of a Windows-1251 file: no CR,
 // LF or NUL, and only characters the code page holds.

@@ -211,6 +211,15 @@ int centring_blanks(int half, int blank_advance_64)
     return int(std::min<qint64>(run, Max_Run)) - 1;
 }
 
+// FNV-1a over the UTF-16 units.
+size_t TStringGrid::Text_Hash::operator()(const QString& text) const noexcept
+{
+    size_t hash = 14695981039346656037ull;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 1099511628211ull;
+    return hash;
+}
+
 QString TStringGrid::Centred_Text(const QString& text, int column) const
 {
     const QString trimmed = text.trimmed();
@@ -221,14 +230,19 @@ QString TStringGrid::Centred_Text(const QString& text, int column) const
     }
     // Files repeat the same few texts (tube numbers, values, results) many
     // times over: each is measured once.
-    auto width = centring_->text_widths.constFind(trimmed);
-    if (width == centring_->text_widths.cend()) {
-        if (centring_->text_widths.size() >= Centring_Metrics::Most_Texts)
-            centring_->text_widths.clear();
-        width = centring_->text_widths.insert(trimmed, centring_->metrics.horizontalAdvance(trimmed));
+    auto& widths = centring_->text_widths;
+    auto width = widths.find(trimmed);
+    if (width == widths.end()) {
+        if (qsizetype(widths.size()) >= Centring_Metrics::Most_Texts)
+            widths.clear();
+        width = widths.emplace(trimmed, centring_->metrics.horizontalAdvance(trimmed)).first;
     }
-    const int half = (ColWidths(column) - *width) / 2;
-    return QString(centring_blanks(half, centring_->blank_advance_64), u' ') + trimmed;
+    const int half = (ColWidths(column) - width->second) / 2;
+    const int blanks = centring_blanks(half, centring_->blank_advance_64);
+    QString centred(blanks + trimmed.size(), Qt::Uninitialized);
+    std::fill_n(centred.data(), blanks, u' ');
+    std::copy(trimmed.cbegin(), trimmed.cend(), centred.data() + blanks);
+    return centred;
 }
 
 int TStringGrid::Col() const

@@ -1,10 +1,10 @@
 #pragma once
 #include <QFontMetrics>
-#include <QHash>
 #include <QTableWidget>
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 class QValidator;
 
@@ -88,12 +88,16 @@ private:
     QColor fixed_color_ = Qt::lightGray;
     QColor cell_color_ = Qt::white;
 
+    // Cheap for the short texts of grid cells.
+    struct Text_Hash {
+        size_t operator()(const QString& text) const noexcept;
+    };
     // What centring needs of the font last centred in.
     struct Centring_Metrics {
         QFont font;
         QFontMetrics metrics;
         int blank_advance_64;  // in 1/64 pixel
-        QHash<QString, int> text_widths;
+        std::unordered_map<QString, int, Text_Hash> text_widths;
         static constexpr qsizetype Most_Texts = 20000;
     };
     mutable std::optional<Centring_Metrics> centring_;

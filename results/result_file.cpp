@@ -195,19 +195,20 @@ QByteArrayView trim_blank_bytes(QByteArrayView bytes)
 }
 
 // Fields are cut by byte column: every byte of the code page is one character.
-void read_tube(QByteArrayView line, Result_Test& test, const Column_Centring& centre)
+// `text` is a buffer that every field of the test reuses.
+void read_tube(QByteArrayView line, Result_Test& test, const Column_Centring& centre, QString& text)
 {
     for (int c = 0; c < Result_Columns; ++c) {
         const Tube_Field& field = Tube_Fields[c];
         const QByteArrayView bytes = field.start < line.size()
             ? trim_blank_bytes(line.sliced(field.start, qMin(field.width, line.size() - field.start)))
             : QByteArrayView();
-        QString text = c == Sample_Column && bytes == "_" ? QString() : from_cp1251(bytes);
+        from_cp1251(c == Sample_Column && bytes == "_" ? QByteArrayView() : bytes, text);
         if (c == Result_Column) {
             if (text.contains(u"фон") || text.contains(u"background"))
                 ++test.background;
             else if (test.code != 0xA4 && test.code != 0xA1)
-                text.clear();
+                text.resize(0);
         }
         QString& column = test.columns[size_t(c)];
         column += centre(text, c);
@@ -257,8 +258,9 @@ Result_Test read_test(const QString& test_line, File_Lines& lines, const Column_
     test.amount = std::min(written, Max_File_Tubes);
     for (int c = 0; c < Result_Columns; ++c)
         test.columns[size_t(c)].reserve(test.amount * (Tube_Fields[c].width + 2));
+    QString field;
     for (int j = 0; j < test.amount; ++j)
-        read_tube(lines.next_bytes(), test, centre);
+        read_tube(lines.next_bytes(), test, centre, field);
     for (int32_t j = test.amount; j < written && !lines.at_end(); ++j)
         lines.next_bytes();
     adapt_decimal_separator(test);
