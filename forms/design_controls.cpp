@@ -3,24 +3,40 @@
 #include "platform/tcolor.h"
 
 #include <QDialog>
+#include <QFontInfo>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
-QFont design_font(bool bold)
+namespace {
+
+// A design family that the system may not have is looked up once: every
+// later style and size of it names the family that look-up found, which the
+// font database finds at once instead of searching its substitutes again.
+// The windows look the same, as the same family is drawn.
+QFont design_family_font(const QString& family, bool bold)
 {
-    QFont font("Times New Roman");
+    static QHash<QString, QString> found;
+    auto known = found.constFind(family);
+    if (known == found.cend())
+        known = found.insert(family, QFontInfo(QFont(family)).family());
+    QFont font(*known);
     font.setPixelSize(11);
     font.setBold(bold);
     return font;
 }
 
+} // namespace
+
+QFont design_font(bool bold)
+{
+    return design_family_font("Times New Roman", bold);
+}
+
 QFont arial_font(bool bold)
 {
-    QFont font("Arial");
-    font.setPixelSize(11);
-    font.setBold(bold);
-    return font;
+    return design_family_font("Arial", bold);
 }
 
 void set_background(QWidget* widget, unsigned color)

@@ -12,7 +12,8 @@ class QPushButton;
 class QTimer;
 class QWidget;
 
-// "Times New Roman" with a character height of 11 pixels, the main design font.
+// "Times New Roman" (or what the system draws for it) with a character height
+// of 11 pixels, the main design font.
 QFont design_font(bool bold);
 // "Arial" at the same height, the font of the set-up dialogs.
 QFont arial_font(bool bold);

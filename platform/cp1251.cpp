@@ -44,24 +44,36 @@ char byte_of(char16_t c)
 
 QByteArray to_cp1251(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(to_cp1251_prefix(text, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+qsizetype to_cp1251_prefix(QStringView text, char* out, qsizetype limit)
+{
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < text.size() && written < limit; ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;  // the pair is one character: one '?'
-        bytes.append(c.isSurrogate() ? '?' : byte_of(c.unicode()));
+        out[written++] = c.isSurrogate() ? '?' : byte_of(c.unicode());
     }
-    return bytes;
+    return written;
 }
 
 QString from_cp1251(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
+    QString text;
+    from_cp1251(bytes, text);
+    return text;
+}
+
+void from_cp1251(QByteArrayView bytes, QString& text)
+{
+    text.resize(bytes.size());
     QChar* out = text.data();
     for (const char b : bytes)
         *out++ = QChar(char_of(static_cast<unsigned char>(b)));
-    return text;
 }
 
 bool is_storable_text(QStringView text)

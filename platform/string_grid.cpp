@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The title row: painted like a cell of the grid, then by the owner.
@@ -212,18 +215,55 @@ void TStringGrid::Set_ClientHeight(int height)
     resize(width(), height + 2 * frameWidth());
 }
 
+// The blanks are counted, not measured one by one: a run of k blanks is
+// k times the blank's advance wide (in 1/64 pixel), rounded half up to whole
+// pixels, as the metrics measure a text. Bounded: a blank may measure 0
+// pixels in some fonts, and no run is longer than 1000 blanks.
+int centring_blanks(int half, int blank_advance_64)
+{
+    constexpr int Max_Run = 1000;
+    if (half <= 0)
+        return 0;
+    if (blank_advance_64 <= 0)
+        return Max_Run - 1;
+    // The shortest run that is at least half wide, less one blank.
+    const qint64 needed_64 = qint64(half) * 64 - 32;
+    const qint64 run = std::max<qint64>(1, (needed_64 + blank_advance_64 - 1) / blank_advance_64);
+    return int(std::min<qint64>(run, Max_Run)) - 1;
+}
+
+// FNV-1a over the UTF-16 units.
+size_t TStringGrid::Text_Hash::operator()(const QString& text) const noexcept
+{
+    size_t hash = 14695981039346656037ull;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 1099511628211ull;
+    return hash;
+}
+
 QString TStringGrid::Centred_Text(const QString& text, int column) const
 {
     const QString trimmed = text.trimmed();
-    const QFontMetrics metrics(font());
-    const int half = (ColWidths(column) - metrics.horizontalAdvance(trimmed)) / 2;
-    QString blanks;
-    // Bounded: a blank may measure 0 pixels in some fonts.
-    do
-        blanks += u' ';
-    while (metrics.horizontalAdvance(blanks) < half && blanks.size() < 1000);
-    blanks.chop(1);
-    return blanks + trimmed;
+    if (!centring_ || centring_->font != font()) {
+        const QFontMetricsF metrics(font());
+        centring_.emplace(Centring_Metrics{font(), QFontMetrics(font()),
+                                           int(std::lround(metrics.horizontalAdvance(QStringLiteral(" ")) * 64)), {}});
+    }
+    // Files repeat the same few texts (tube numbers, values, results) many
+    // times over: each is measured once.
+    auto& widths = centring_->text_widths;
+    auto width = widths.find(trimmed);
+    if (width == widths.end()) {
+        if (qsizetype(widths.size()) >= Centring_Metrics::Most_Texts)
+            widths.clear();
+        width = widths.emplace(trimmed, centring_->metrics.horizontalAdvance(trimmed)).first;
+    }
+    const int half = (ColWidths(column) - width->second) / 2;
+    const int blanks = centring_blanks(half, centring_->blank_advance_64);
+    QString centred(blanks + trimmed.size(), Qt::Uninitialized);
+    std::fill_n(centred.data(), blanks, u' ');
+    std::copy(trimmed.cbegin(), trimmed.cend(), centred.data() + blanks);
+    return centred;
 }
 
 int TStringGrid::Col() const

@@ -1,7 +1,10 @@
 #pragma once
+#include <QFontMetrics>
 #include <QTableWidget>
 
 #include <functional>
+#include <optional>
+#include <unordered_map>
 
 class QValidator;
 
@@ -43,6 +46,7 @@ public:
 
     // The text trimmed and preceded by as many blanks as bring it to the
     // middle of the column, measured in the grid's font.
+    // The blank is measured once per font, and each text once.
     QString Centred_Text(const QString& text, int column) const;
 
     // The current cell, and the first tube row in view (both count the title row).
@@ -83,4 +87,22 @@ private:
     int row_height_ = 18;
     QColor fixed_color_ = Qt::lightGray;
     QColor cell_color_ = Qt::white;
+
+    // Cheap for the short texts of grid cells.
+    struct Text_Hash {
+        size_t operator()(const QString& text) const noexcept;
+    };
+    // What centring needs of the font last centred in.
+    struct Centring_Metrics {
+        QFont font;
+        QFontMetrics metrics;
+        int blank_advance_64;  // in 1/64 pixel
+        std::unordered_map<QString, int, Text_Hash> text_widths;
+        static constexpr qsizetype Most_Texts = 20000;
+    };
+    mutable std::optional<Centring_Metrics> centring_;
 };
+
+// How many blanks put a text `half` pixels in from the left, as Centred_Text
+// counts them: one less than the shortest run of blanks at least `half` wide.
+int centring_blanks(int half, int blank_advance_64);

@@ -12,7 +12,7 @@ QStringView trim_blanks(QStringView text)
 
 // A line ends at a CR, and the character after the CR (the LF) goes with
 // it. Without a CR the line is empty and one character is dropped.
-QString Line_Reader::next()
+QStringView Line_Reader::next_view()
 {
     const qsizetype cr = exhausted() ? -1 : text_.indexOf(u'\r', pos_);
     if (cr < 0) {
@@ -21,7 +21,7 @@ QString Line_Reader::next()
     }
     const QStringView line = text_.sliced(pos_, cr - pos_);
     pos_ = qMin(cr + 2, text_.size());
-    return trim_blanks(line).toString();
+    return trim_blanks(line);
 }
 
 QString Get_Line(QStringView text, int n)

@@ -14,7 +14,9 @@ QString Get_Line(QStringView text, int n);
 class Line_Reader {
 public:
     explicit Line_Reader(QStringView text) : text_(text) {}
-    QString next();
+    QString next() { return next_view().toString(); }
+    // The same line as a view into the text.
+    QStringView next_view();
     // Every later line is empty.
     bool exhausted() const { return pos_ >= text_.size(); }
 

@@ -49,6 +49,12 @@ constexpr Tube_Field Older_Tube_Fields[] = {
     {51, 8, 7, ' ', false},
 };
 constexpr int Sample_Column = 1, Result_Column = 2, Fam_Column = 3;
+constexpr qsizetype Longest_Field_Cut = 17;
+constexpr auto fits_cut = [](const Tube_Field& field) { return field.cut <= Longest_Field_Cut; };
+static_assert(std::ranges::all_of(Tube_Fields, fits_cut) && std::ranges::all_of(Older_Tube_Fields, fits_cut));
+constexpr qsizetype Tube_Line_Bytes = 75 + 2;
+constexpr qsizetype Test_Lines_Bytes = 6 * 80;  // the lines of a test before its tubes
+constexpr qsizetype Largest_Reserve = qsizetype(1) << 24;
 
 // What a variant writes.
 struct Variant_Layout {
@@ -74,21 +80,42 @@ QString joined(const float* values, int count)
 }
 
 // Widths are byte widths: the text is cut after it was encoded.
-QByteArray tube_field(const QString& text, const Tube_Field& field)
+void append_tube_field(QByteArray& out, QStringView text, const Tube_Field& field)
 {
-    QByteArray bytes = text.isEmpty() ? QByteArray(1, field.empty) : to_cp1251(text);
-    bytes.truncate(field.cut);
-    if (field.underscores && !text.isEmpty())
-        bytes.replace(' ', '_');
-    return QByteArray(field.width - bytes.size(), ' ') + bytes;
+    char bytes[Longest_Field_Cut];
+    qsizetype size = 1;
+    if (text.isEmpty()) {
+        bytes[0] = field.empty;
+    } else {
+        size = to_cp1251_prefix(text, bytes, field.cut);
+        if (field.underscores)
+            std::replace(bytes, bytes + size, ' ', '_');
+    }
+    out.append(field.width - size, ' ');
+    out.append(bytes, size);
 }
 
 class File_Writer {
 public:
-    explicit File_Writer(bool english) : english_(english) {}
+    File_Writer(bool english, qsizetype expected_size) : english_(english)
+    {
+        out_.reserve(qMin(expected_size, Largest_Reserve));  // a hint only: never a huge block for a wild count
+    }
 
-    void line(const Label& label, const QString& text) { raw(to_cp1251(label.in(english_) + text)); }
-    void raw(const QByteArray& bytes) { out_ += bytes + "\r\n"; }
+    void line(const Label& label, const QString& text)
+    {
+        out_ += to_cp1251(label.in(english_));
+        out_ += to_cp1251(text);
+        end_line();
+    }
+    void raw(const char* bytes)
+    {
+        out_ += bytes;
+        end_line();
+    }
+    void end_line() { out_ += "\r\n"; }
+    // Tube lines are written straight into the file's bytes.
+    QByteArray& out() { return out_; }
     QByteArray bytes() const { return out_; }
 
 private:
@@ -103,9 +130,10 @@ class File_Lines {
 public:
     explicit File_Lines(const QByteArray& bytes) : bytes_(bytes) {}
 
-    QString next()
+    QString next() { return from_cp1251(next_bytes()); }
+    QByteArrayView next_bytes()
     {
-        if (pos_ >= bytes_.size())
+        if (at_end())
             return {};
         qsizetype end = bytes_.indexOf('\n', pos_);
         if (end < 0)
@@ -114,8 +142,9 @@ public:
         if (line.endsWith('\r'))
             line.chop(1);
         pos_ = end + 1;
-        return from_cp1251(line);
+        return line;
     }
+    bool at_end() const { return pos_ >= bytes_.size(); }
 
 private:
     const QByteArray& bytes_;
@@ -155,20 +184,35 @@ void complete_limits(std::array<float, 8>& lim)
     }
 }
 
-void read_tube(const QString& line, Result_Test& test, const Column_Centring& centre)
+QByteArrayView trim_blank_bytes(QByteArrayView bytes)
+{
+    const auto blank = [](char b) { return static_cast<unsigned char>(b) <= ' '; };
+    while (!bytes.isEmpty() && blank(bytes.front()))
+        bytes = bytes.sliced(1);
+    while (!bytes.isEmpty() && blank(bytes.back()))
+        bytes.chop(1);
+    return bytes;
+}
+
+// Fields are cut by byte column: every byte of the code page is one character.
+// `text` is a buffer that every field of the test reuses.
+void read_tube(QByteArrayView line, Result_Test& test, const Column_Centring& centre, QString& text)
 {
     for (int c = 0; c < Result_Columns; ++c) {
         const Tube_Field& field = Tube_Fields[c];
-        QString text = trim_blanks(QStringView(line).mid(field.start, field.width)).toString();
-        if (c == Sample_Column && text == u"_")
-            text.clear();
+        const QByteArrayView bytes = field.start < line.size()
+            ? trim_blank_bytes(line.sliced(field.start, qMin(field.width, line.size() - field.start)))
+            : QByteArrayView();
+        from_cp1251(c == Sample_Column && bytes == "_" ? QByteArrayView() : bytes, text);
         if (c == Result_Column) {
             if (text.contains(u"фон") || text.contains(u"background"))
                 ++test.background;
             else if (test.code != 0xA4 && test.code != 0xA1)
-                text.clear();
+                text.resize(0);
         }
-        test.columns[size_t(c)] += centre(text, c) + "\r\n";
+        QString& column = test.columns[size_t(c)];
+        column += centre(text, c);
+        column += u"\r\n";
     }
 }
 
@@ -207,10 +251,18 @@ Result_Test read_test(const QString& test_line, File_Lines& lines, const Column_
         QString label;
         fields.word(label);
         fields.integer(test.amount);
-        test.amount = std::clamp(test.amount, 0, Max_File_Tubes);
     }
+    // Tubes beyond those the grid can show are read past, not kept, so
+    // that the tests after them are read.
+    const int32_t written = std::max(test.amount, 0);
+    test.amount = std::min(written, Max_File_Tubes);
+    for (int c = 0; c < Result_Columns; ++c)
+        test.columns[size_t(c)].reserve(test.amount * (Tube_Fields[c].width + 2));
+    QString field;
     for (int j = 0; j < test.amount; ++j)
-        read_tube(lines.next(), test, centre);
+        read_tube(lines.next_bytes(), test, centre, field);
+    for (int32_t j = test.amount; j < written && !lines.at_end(); ++j)
+        lines.next_bytes();
     adapt_decimal_separator(test);
     return test;
 }
@@ -220,7 +272,10 @@ Result_Test read_test(const QString& test_line, File_Lines& lines, const Column_
 QByteArray result_file_bytes(const Result_File& file, bool english, Result_Variant variant)
 {
     const Variant_Layout& layout = variant == Result_Variant::Older ? Older_Layout : Current_Layout;
-    File_Writer out(english);
+    qsizetype expected_size = 3 * 80 + 5;
+    for (const Result_Test& test : file.tests)
+        expected_size += Test_Lines_Bytes + qsizetype(std::max(test.amount, 0)) * Tube_Line_Bytes;
+    File_Writer out(english, expected_size);
     out.line(Date_Label, file.date);
     out.line(Protocol_Label,
              layout.instrument_and_code ? file.protocol_number + u' ' + file.protocol_info : file.protocol_number);
@@ -234,10 +289,9 @@ QByteArray result_file_bytes(const Result_File& file, bool english, Result_Varia
         out.line(Amount_Label, QString::number(test.amount));
         std::vector<Line_Reader> columns(test.columns.begin(), test.columns.end());
         for (int j = 0; j < test.amount; ++j) {
-            QByteArray tube;
             for (size_t c = 0; c < layout.tube_fields.size(); ++c)
-                tube += tube_field(columns[c].next(), layout.tube_fields[c]);
-            out.raw(tube);
+                append_tube_field(out.out(), columns[c].next_view(), layout.tube_fields[c]);
+            out.end_line();
         }
     }
     out.raw("$$$");

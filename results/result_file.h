@@ -58,6 +58,7 @@ bool older_variant_keeps_results(const std::vector<Result_Test>& tests);
 using Column_Centring = std::function<QString(const QString& field, int column)>;
 
 // The file read back, or nothing when its first line holds neither "Дата:"
-// nor "Date:". At most 30 tests and 500 tubes a test are read; every field
-// that cannot be read stays 0 or empty.
+// nor "Date:". At most 30 tests and 500 tubes a test are kept (the tube
+// lines beyond are read past); every field that cannot be read stays 0 or
+// empty.
 std::optional<Result_File> read_result_file(const QByteArray& bytes, const Column_Centring& centre);

@@ -11,6 +11,7 @@
 #include "results/result_file_save.h"
 
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 #include <utility>
 
@@ -55,14 +56,23 @@ void TMain_Form::Open_submenuClick()
     Protocol_label->setText(file->protocol_number);
     Protocol_Info = file->protocol_info;
     Operator_label->setText(file->operator_name);
-    TestEnable->clear();
-    for (const Result_Test& test : file->tests)
-        TestEnable->addItem(test.name);
-    TestEnable->setVisible(true);
-    TestEnable->setCurrentIndex(0);
+    {
+        // Filled quietly: each change of the selection would reload the grid.
+        const QSignalBlocker quiet(TestEnable);
+        TestEnable->clear();
+        for (const Result_Test& test : file->tests)
+            TestEnable->addItem(test.name);
+        TestEnable->setVisible(true);
+        TestEnable->setCurrentIndex(0);
+    }
+    GRID->Set_Current(1, 1);
     TestEnable->setFocus();
+    // Leaving the selector reloads the grid; where the focus cannot move
+    // (the window is not active) the grid is reloaded here.
+    const bool leaving_reloads = TestEnable->hasFocus();
     GRID->setFocus();
-    TestEnableExit();
+    if (!leaving_reloads)
+        TestEnableExit();
 
     StatusBar->Set_Panel_Text(3, QFileInfo(path).fileName() + "__ " + file->date);
     From_File = 1;

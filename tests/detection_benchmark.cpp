@@ -88,6 +88,19 @@ Waits prescribed_waits(const std::vector<std::string>& commands)
     return w;
 }
 
+// How many commands a run of `tubes` needs when the instrument answers at
+// once, its key is pressed and its cover opened as soon as asked: the
+// dialog's opening (lone CR, "V", "v"), "X", "P" once, and "L" and "K" at
+// the end; per load of up to 12 tubes "V", "v", "T", "K", "C", "W 0 ..",
+// the positioning ("S 10", "S 0", "S 10", "B"), the start move, "M", a step
+// and "W" for each of the 12 places, the dialog's "V" and "v" after the
+// load, the return move (two moves), "F", "E" and "C".
+size_t needed_commands(int tubes)
+{
+    const int loads = (tubes + 11) / 12;
+    return 7 + size_t(loads) * 54;
+}
+
 std::vector<std::string> heard_commands(const QString& log_path)
 {
     QFile log(log_path);
@@ -186,13 +199,21 @@ int main(int argc, char** argv)
     const Waits waits = prescribed_waits(commands);
     const double prescribed = (waits.sleeps_ms + waits.polls_ms) / 1000;
 
-    std::printf("detection of %d tubes, %zu commands, %s, %d boxes\n", tubes, commands.size(),
-                dialog.result() == QDialog::Accepted ? "handed over" : "NOT handed over", boxes.boxes);
+    const size_t needed = needed_commands(tubes);
+    std::printf("detection of %d tubes, %zu commands (the run needs %zu), %s, %d boxes\n", tubes, commands.size(),
+                needed, dialog.result() == QDialog::Accepted ? "handed over" : "NOT handed over", boxes.boxes);
+    if (commands.size() != needed) {
+        // Extra commands would earn extra allowed waits: the figures below do not count.
+        std::printf("COMMANDS DIFFER from what the run needs; heard:");
+        for (const std::string& c : commands)
+            std::printf(" [%s]", c.c_str());
+        std::printf("\n");
+    }
     std::printf("wall time        %8.3f s\n", wall);
     std::printf("prescribed waits %8.3f s  (sleeps %.3f s, polls %.3f s)\n", prescribed, waits.sleeps_ms / 1000,
                 waits.polls_ms / 1000);
     std::printf("wall beyond      %8.3f s  = %.2f %% of the prescribed waits (goal: at most 2 %%)\n",
                 wall - prescribed, (wall - prescribed) * 100 / prescribed);
     std::printf("processor time   %8.3f s  = %.2f %% of one core (goal: at most 2 %%)\n", cpu, cpu * 100 / wall);
-    return dialog.result() == QDialog::Accepted && boxes.boxes == 0 ? 0 : 1;
+    return dialog.result() == QDialog::Accepted && boxes.boxes == 0 && commands.size() == needed ? 0 : 1;
 }

@@ -201,6 +201,36 @@ TEST_F(SeparatorOverride, ReaderRules)
     EXPECT_EQ(many.tests.size(), 30u);
 }
 
+// A test of more tubes than the grid shows keeps its first 500; the rest of
+// its lines are read past, so the test after it is read in full.
+TEST_F(SeparatorOverride, TubesBeyondFiveHundredDoNotHideTheNextTest)
+{
+    QString tubes;
+    for (int j = 1; j <= 600; ++j)
+        tubes += QString::number(j).rightJustified(17) + "         Sample          +    1.00    2.00\r\n";
+    const QString second = "                1             s2          -    3.00    4.00    5.00    6.00\r\n";
+    const Result_File file =
+        read(header() + test_block("Test: BIG 164", "600", tubes) + test_block("Test: NEXT 164", "1", second) + "$$$\r\n");
+    ASSERT_EQ(file.tests.size(), 2u);
+    const Result_Test& big = file.tests[0];
+    EXPECT_EQ(big.amount, 500);
+    EXPECT_EQ(Get_Line(big.columns[0], 499), "500");
+    EXPECT_EQ(Get_Line(big.columns[0], 500), "");
+    EXPECT_EQ(big.columns[1].count("\r\n"), 500);
+    const Result_Test& next = file.tests[1];
+    EXPECT_EQ(next.name, "NEXT");
+    EXPECT_EQ(next.amount, 1);
+    EXPECT_EQ(next.limits[7], 8);
+    const QString values[] = {"1", "s2", "-", "3.00", "4.00", "5.00", "6.00"};
+    for (size_t c = 0; c < Result_Columns; ++c)
+        EXPECT_EQ(next.columns[c], values[c] + "\r\n") << c;
+
+    // A count far beyond the file's lines ends with the file.
+    const Result_File wild = read(header() + test_block("Test: W", "2000000000", tubes));
+    ASSERT_EQ(wild.tests.size(), 1u);
+    EXPECT_EQ(wild.tests[0].amount, 500);
+}
+
 TEST_F(SeparatorOverride, FieldsThatCannotBeReadStayEmpty)
 {
     const QString long_note = QString("n").repeated(200);

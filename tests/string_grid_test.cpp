@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The editor the grid opened on its current cell.
@@ -105,6 +108,84 @@ TEST(StringGrid, CentredTextStandsInTheMiddleOfItsColumn)
     EXPECT_LT(metrics.horizontalAdvance(blanks), half);
     EXPECT_GE(metrics.horizontalAdvance(blanks + ' '), half);
     EXPECT_EQ(grid.Centred_Text("wide text", 1), "wide text");  // no room: no blank
+}
+
+namespace {
+
+// Centring as it was first written: grow a run of blanks one at a time until
+// it is at least half the free width, then take one blank off.
+QString centred_by_measuring(const QFont& font, const QString& text, int column_width)
+{
+    const QString trimmed = text.trimmed();
+    const QFontMetrics metrics(font);
+    const int half = (column_width - metrics.horizontalAdvance(trimmed)) / 2;
+    QString blanks;
+    do
+        blanks += u' ';
+    while (metrics.horizontalAdvance(blanks) < half && blanks.size() < 1000);
+    blanks.chop(1);
+    return blanks + trimmed;
+}
+
+QFont font_of(const QString& family, double point_size, int pixel_size = 0, bool bold = false)
+{
+    QFont font(family);
+    if (pixel_size > 0)
+        font.setPixelSize(pixel_size);
+    else
+        font.setPointSizeF(point_size);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+// Counting blanks gives what measuring them one by one gave, for every font
+// (whole and fractional blank widths, a blank of 0 pixels) and text.
+TEST(StringGrid, CentredTextCountsTheBlanksThatMeasuringGave)
+{
+    std::vector<QFont> fonts = {
+        QFont(),
+        font_of("Liberation Sans", 8),
+        font_of("Liberation Sans", 9.5, 0, true),
+        font_of("Liberation Serif", 11),
+        font_of("DejaVu Sans", 7.25),
+        font_of("DejaVu Sans Mono", 10),
+        font_of("Liberation Mono", 0, 13),
+        font_of("DejaVu Serif", 0, 23, true),
+        font_of("Nimbus Sans Narrow", 14.5),
+    };
+    QFont unhinted = font_of("DejaVu Serif", 9.3);  // advances in fractions of a pixel
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    fonts.push_back(unhinted);
+    // Some pixel size small enough gives a blank no advance at all.
+    for (int pixels = 1; pixels <= 3; ++pixels)
+        for (const char* family : {"Liberation Sans", "DejaVu Sans", "Liberation Mono"})
+            fonts.push_back(font_of(family, 0, pixels));
+    const bool zero_blank = std::any_of(fonts.begin(), fonts.end(), [](const QFont& font) {
+        return QFontMetrics(font).horizontalAdvance(" ") == 0 && QFontMetrics(font).horizontalAdvance("12") > 0;
+    });
+    EXPECT_TRUE(zero_blank) << "no font of the table has a blank of 0 pixels";
+
+    const QString texts[] = {"", "1", " 12 ", "A_1", "Иванов", "фон", "3.50", "-0.5", "Специфика",
+                             "1234567890123456789012345", "a b  c", "\t x"};
+    const std::vector<int> widths = {-1, 0, 1, 4, 17, 64, 85, 96, 124, 333};
+    TStringGrid grid(1, 2);
+    const auto compare = [&](const QFont& font, const std::vector<int>& column_widths, const auto& table_texts) {
+        grid.setFont(font);
+        for (const int width : column_widths) {
+            grid.Set_ColWidth(0, width);
+            const int column_width = grid.ColWidths(0);
+            for (const QString& text : table_texts)
+                ASSERT_EQ(grid.Centred_Text(text, 0), centred_by_measuring(font, text, column_width))
+                    << font.toString().toStdString() << ", width " << column_width << ", " << text.toStdString();
+        }
+    };
+    for (const QFont& font : fonts)
+        compare(font, widths, texts);
+    // Wide columns, up to the longest run of blanks (measuring them is slow).
+    for (const QFont& font : {fonts[0], fonts[4]})
+        compare(font, {2500, 70000}, std::vector<QString>{"", "3.50"});
 }
 
 TEST(StringGrid, ClientWidthCanBeSetBack)

@@ -1,0 +1,32 @@
+// Zuna's start-up as its main() does it, ended at the first paint of the main
+// window. "--prepare" writes a settings file of the window's defaults into
+// the program's folder and ends, so that the timed runs start without the
+// box about a missing settings file.
+#include "first_paint.h"
+
+#include "app/main_form.h"
+#include "app/main_globals.h"
+#include "app/set_ini.h"
+#include "app/settings_state.h"
+#include "platform/application.h"
+#include "platform/file_io.h"
+#include "platform/single_instance.h"
+
+#include <string>
+
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    // A key of its own: a Zuna running beside the benchmark must not matter.
+    Single_Instance instance(Single_Instance::default_key() + "-startup-" + QString::number(getpid()));
+    instance.Claim();
+    Zuna_Application application(argc, argv);
+    instance.Listen();
+    TMain_Form main_form;
+    if (argc > 1 && std::string(argv[1]) == "--prepare")
+        return replace_file(Set_Ini_Path, set_ini_bytes(current_settings(main_form))) ? 0 : 1;
+    First_Paint end(&main_form);
+    main_form.show();
+    return application.exec();
+}
