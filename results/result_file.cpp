@@ -211,7 +211,7 @@ void read_tube(QByteArrayView line, Result_Test& test, const Column_Centring& ce
                 text.resize(0);
         }
         QString& column = test.columns[size_t(c)];
-        column += centre(text, c);
+        centre(column, text, c);
         column += u"\r\n";
     }
 }
