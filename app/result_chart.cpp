@@ -13,6 +13,8 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -112,20 +114,26 @@ void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_ax
     chart->removeAllSeries();
 
     // Drawn from the bottom of each tube's row up: Cy5, Rox, Hex, Fam.
+    // The chart makes a drawn bar for every tube in the range of the tube
+    // axis only, and until the axes are attached that range is every tube:
+    // the sets are attached empty and filled once the axes hold the range.
     auto* bars = new QHorizontalBarSeries;
     bars->setBarWidth(0.65);
+    std::vector<std::pair<QBarSet*, const QList<double>*>> sets;
     for (int k = 3; k >= 0; --k) {
         if (!model.visible[size_t(k)])
             continue;
         auto* set = new QBarSet(QString());
-        set->append(QList<qreal>(model.bars[size_t(k)].cbegin(), model.bars[size_t(k)].cend()));
         set->setColor(model.colors[size_t(k)]);
         set->setBorderColor(model.colors[size_t(k)].darker(130));
         bars->append(set);
+        sets.emplace_back(set, &model.bars[size_t(k)]);
     }
     chart->addSeries(bars);
-    bars->attachAxis(value_axis);
     bars->attachAxis(tube_axis);
+    bars->attachAxis(value_axis);
+    for (const auto& [set, values] : sets)
+        set->append(*values);
 
     for (const Chart_Line& line : model.lines) {
         auto* series = new QLineSeries;

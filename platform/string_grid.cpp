@@ -233,7 +233,7 @@ int centring_blanks(int half, int blank_advance_64)
 }
 
 // FNV-1a over the UTF-16 units.
-size_t TStringGrid::Text_Hash::operator()(const QString& text) const noexcept
+size_t TStringGrid::Text_Hash::operator()(QStringView text) const noexcept
 {
     size_t hash = 14695981039346656037ull;
     for (const QChar c : text)
@@ -243,7 +243,19 @@ size_t TStringGrid::Text_Hash::operator()(const QString& text) const noexcept
 
 QString TStringGrid::Centred_Text(const QString& text, int column) const
 {
-    const QString trimmed = text.trimmed();
+    QString centred;
+    Append_Centred(centred, text, column);
+    return centred;
+}
+
+void TStringGrid::Append_Centred(QString& out, QStringView text, int column) const
+{
+    Append_Centred_In_Width(out, text, ColWidths(column));
+}
+
+void TStringGrid::Append_Centred_In_Width(QString& out, QStringView text, int column_width) const
+{
+    const QStringView trimmed = text.trimmed();
     if (!centring_ || centring_->font != font()) {
         const QFontMetricsF metrics(font());
         centring_.emplace(Centring_Metrics{font(), QFontMetrics(font()),
@@ -256,14 +268,16 @@ QString TStringGrid::Centred_Text(const QString& text, int column) const
     if (width == widths.end()) {
         if (qsizetype(widths.size()) >= Centring_Metrics::Most_Texts)
             widths.clear();
-        width = widths.emplace(trimmed, centring_->metrics.horizontalAdvance(trimmed)).first;
+        const QString key = trimmed.toString();
+        width = widths.emplace(key, centring_->metrics.horizontalAdvance(key)).first;
     }
-    const int half = (ColWidths(column) - width->second) / 2;
+    const int half = (column_width - width->second) / 2;
     const int blanks = centring_blanks(half, centring_->blank_advance_64);
-    QString centred(blanks + trimmed.size(), Qt::Uninitialized);
-    std::fill_n(centred.data(), blanks, u' ');
-    std::copy(trimmed.cbegin(), trimmed.cend(), centred.data() + blanks);
-    return centred;
+    const qsizetype start = out.size();
+    out.resize(start + blanks + trimmed.size());
+    QChar* at = out.data() + start;
+    std::fill_n(at, blanks, u' ');
+    std::copy(trimmed.cbegin(), trimmed.cend(), at + blanks);
 }
 
 int TStringGrid::Col() const

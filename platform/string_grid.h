@@ -48,6 +48,11 @@ public:
     // middle of the column, measured in the grid's font.
     // The blank is measured once per font, and each text once.
     QString Centred_Text(const QString& text, int column) const;
+    // The same appended to `out`: a column's text is built without a string per cell.
+    void Append_Centred(QString& out, QStringView text, int column) const;
+    // The same for a column `column_width` wide, for callers that centre
+    // many texts while the widths stay as they are.
+    void Append_Centred_In_Width(QString& out, QStringView text, int column_width) const;
 
     // The current cell, and the first tube row in view (both count the title row).
     int Col() const;
@@ -89,15 +94,17 @@ private:
     QColor cell_color_ = Qt::white;
 
     // Cheap for the short texts of grid cells.
+    // Transparent: a text is looked up without a string made of it.
     struct Text_Hash {
-        size_t operator()(const QString& text) const noexcept;
+        using is_transparent = void;
+        size_t operator()(QStringView text) const noexcept;
     };
     // What centring needs of the font last centred in.
     struct Centring_Metrics {
         QFont font;
         QFontMetrics metrics;
         int blank_advance_64;  // in 1/64 pixel
-        std::unordered_map<QString, int, Text_Hash> text_widths;
+        std::unordered_map<QString, int, Text_Hash, std::equal_to<>> text_widths;
         static constexpr qsizetype Most_Texts = 20000;
     };
     mutable std::optional<Centring_Metrics> centring_;

@@ -211,8 +211,12 @@ void read_tube(QByteArrayView line, Result_Test& test, const Column_Centring& ce
                 text.resize(0);
         }
         QString& column = test.columns[size_t(c)];
-        column += centre(text, c);
-        column += u"\r\n";
+        centre(column, text, c);
+        // Written in place: an append of the two would cost as much as the field.
+        const qsizetype end = column.size();
+        column.resize(end + 2);
+        column.data()[end] = u'\r';
+        column.data()[end + 1] = u'\n';
     }
 }
 

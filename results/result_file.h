@@ -54,8 +54,9 @@ QByteArray result_file_bytes(const Result_File& file, bool english, Result_Varia
 // or the Rox and Cy5 values.
 bool older_variant_keeps_results(const std::vector<Result_Test>& tests);
 
-// Puts a trimmed tube-line field into the form the grid column keeps.
-using Column_Centring = std::function<QString(const QString& field, int column)>;
+// Appends a trimmed tube-line field to its column's text in the form the
+// grid column keeps.
+using Column_Centring = std::function<void(QString& column_text, QStringView field, int column)>;
 
 // The file read back, or nothing when its first line holds neither "Дата:"
 // nor "Date:". At most 30 tests and 500 tubes a test are kept (the tube

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 
+#include <array>
 #include <utility>
 
 void TMain_Form::Save_submenuClick()
@@ -42,8 +43,12 @@ void TMain_Form::Open_submenuClick()
         ShowMessage("Файл не удается открыть!");
         return;
     }
-    const auto file = read_result_file(*bytes, [this](const QString& field, int column) {
-        return Center_In_GRID(field, column);
+    // The widths stay as they are while the file is read: each is asked once.
+    std::array<int, Result_Columns> widths{};
+    for (int c = 0; c < Result_Columns; ++c)
+        widths[size_t(c)] = GRID->ColWidths(c);
+    const auto file = read_result_file(*bytes, [this, &widths](QString& column_text, QStringView field, int column) {
+        GRID->Append_Centred_In_Width(column_text, field, widths[size_t(column)]);
     });
     if (!file) {
         Show_In_Language(

@@ -216,7 +216,7 @@ TEST_F(ExportCommands, OlderFormatFileInEachLanguage)
     }
 
     // Read back, the five fields stand where the reader looks for them.
-    const auto file = read_result_file(read("old0.zun"), [](const QString& field, int) { return field; });
+    const auto file = read_result_file(read("old0.zun"), [](QString& column_text, QStringView field, int) { column_text += field; });
     ASSERT_TRUE(file.has_value());
     ASSERT_EQ(file->tests.size(), 2u);
     const Result_Test& hbv = file->tests[0];

@@ -4,11 +4,13 @@
 #include "serve_events.h"
 
 #include <QApplication>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHorizontalBarSeries>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QValueAxis>
@@ -231,6 +233,40 @@ TEST_F(ResultChart, BoxesFollowTheChannelsTheTestUses)
     form->TestEnableExit();
     EXPECT_TRUE(form->CheckBox_fam->isChecked());
     EXPECT_TRUE(form->Chart_Data.visible[0]);
+}
+
+// The chart holds every value of the model, and draws bars only for the rows in view.
+TEST_F(ResultChart, ChartDrawsTheModelsBarsForTheRowsInView)
+{
+    Dialog_Script script;  // start-up finds no settings file
+    form->show();
+    load(0xA4, 500);
+    QCoreApplication::processEvents();
+    QChart* chart = form->Chart->chart();
+    const QList<QAbstractSeries*> series = chart->series();
+    ASSERT_EQ(series.size(), 4);  // the bars, then the three limit lines
+    const auto* bars = qobject_cast<QHorizontalBarSeries*>(series[0]);
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 2);  // drawn from the bottom up: Hex, then Fam
+    const auto values = [](const QBarSet* set) {
+        QVector<double> v;
+        for (int i = 0; i < set->count(); ++i)
+            v.append(set->at(i));
+        return v;
+    };
+    EXPECT_EQ(values(bars->barSets()[0]), form->Chart_Data.bars[1]);
+    EXPECT_EQ(values(bars->barSets()[1]), form->Chart_Data.bars[0]);
+    for (QAbstractSeries* s : series)
+        EXPECT_EQ(s->attachedAxes().size(), 2);
+
+    int drawn_bars = 0;
+    for (QGraphicsItem* item : chart->scene()->items())
+        if (const auto* rect = dynamic_cast<QGraphicsRectItem*>(item))
+            drawn_bars += rect->brush().color() == form->Chart_Data.colors[0]
+                || rect->brush().color() == form->Chart_Data.colors[1];
+    // The axis shows about a dozen rows; a bar item for every tube would be 1000.
+    EXPECT_GT(drawn_bars, 0);
+    EXPECT_LT(drawn_bars, 2 * 20);
 }
 
 TEST_F(ResultChart, MultiplexTestDrawsOnlyTheZeroLine)

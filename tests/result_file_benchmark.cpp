@@ -151,7 +151,7 @@ int main(int argc, char** argv)
         if (form.TestEnable->count() != size.tests)
             std::fprintf(stderr, "the file of %d tests opened with %d\n", size.tests, int(form.TestEnable->count()));
 
-        const auto keep = [](const QString& field, int) { return field; };
+        const auto keep = [](QString& column_text, QStringView field, int) { column_text += field; };
         row.reader = timed(runs, [] {}, [&] { read_result_file(bytes, keep); });
         const Result_File file{" 5 марта 2025,  9:05:02", "12", "SN0451", "Ivanov",
                                result_tests_of(measured, list_from_text(measured.Protocol_Tests))};

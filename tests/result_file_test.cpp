@@ -15,9 +15,9 @@
 
 namespace {
 
-QString as_is(const QString& field, int)
+void as_is(QString& column_text, QStringView field, int)
 {
-    return field;
+    column_text += field;
 }
 
 Result_File sample_record(const QString& info)

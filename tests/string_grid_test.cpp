@@ -176,9 +176,18 @@ TEST(StringGrid, CentredTextCountsTheBlanksThatMeasuringGave)
         for (const int width : column_widths) {
             grid.Set_ColWidth(0, width);
             const int column_width = grid.ColWidths(0);
-            for (const QString& text : table_texts)
-                ASSERT_EQ(grid.Centred_Text(text, 0), centred_by_measuring(font, text, column_width))
+            // Appended to a column's text built so far, the same text follows it.
+            QString column_text = "x\r\n", appended_in_width = column_text;
+            for (const QString& text : table_texts) {
+                const QString expected = centred_by_measuring(font, text, column_width);
+                ASSERT_EQ(grid.Centred_Text(text, 0), expected)
                     << font.toString().toStdString() << ", width " << column_width << ", " << text.toStdString();
+                const QString before = column_text;
+                grid.Append_Centred(column_text, text, 0);
+                grid.Append_Centred_In_Width(appended_in_width, text, column_width);
+                ASSERT_EQ(column_text, before + expected) << text.toStdString();
+                ASSERT_EQ(appended_in_width, column_text) << text.toStdString();
+            }
         }
     };
     for (const QFont& font : fonts)

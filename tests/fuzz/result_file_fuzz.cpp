@@ -9,9 +9,9 @@
 
 namespace {
 
-QString as_is(const QString& field, int)
+void as_is(QString& column_text, QStringView field, int)
 {
-    return field;
+    column_text += field;
 }
 
 void check(const Result_File& file)
