@@ -166,6 +166,7 @@ int main(int argc, char** argv)
     sources.named << QString::fromUtf8(port_file.readAll().trimmed());
     set_serial_port_sources(sources);
 
+    App_Dir = dir.path() + '/';  // the window's files stay out of the working folder
     TMain_Form main_form;
     Com_Port = 301;
     Language = 0;

@@ -100,6 +100,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Zuna_Application application(argc, argv);
     QTemporaryDir dir;
+    App_Dir = dir.path() + '/';  // the window's files stay out of the working folder
     TMain_Form form;
     {
         Dialog_Script no_settings;  // " Error input": the window's defaults serve
