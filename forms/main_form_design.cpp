@@ -189,6 +189,10 @@ void Main_Form_Design::Setup_Design(QMainWindow* form)
     Chart_Bottom_Axis = new QValueAxis;
     Chart_Bottom_Axis->setLabelFormat("%.0f");
     Chart_Bottom_Axis->setLabelsFont(design_font(false));
+    // The axes have no titles: fonts of their own spare the theme's title
+    // font, a face nothing draws, when the axes are added.
+    for (QValueAxis* axis : {Chart_Left_Axis, Chart_Bottom_Axis})
+        axis->setTitleFont(design_font(false));
     chart->addAxis(Chart_Left_Axis, Qt::AlignLeft);
     chart->addAxis(Chart_Bottom_Axis, Qt::AlignBottom);
     Chart = new QChartView(chart, Client);
