@@ -14,13 +14,19 @@ namespace {
 // A design family that the system may not have is looked up once: every
 // later style and size of it names the family that look-up found, which the
 // font database finds at once instead of searching its substitutes again.
-// The windows look the same, as the same family is drawn.
+// The windows look the same, as the same family is drawn. The look-up asks
+// for the size and weight the windows draw, so that the face it loads is one
+// they use rather than an extra one of the default size.
 QFont design_family_font(const QString& family, bool bold)
 {
     static QHash<QString, QString> found;
     auto known = found.constFind(family);
-    if (known == found.cend())
-        known = found.insert(family, QFontInfo(QFont(family)).family());
+    if (known == found.cend()) {
+        QFont wanted(family);
+        wanted.setPixelSize(11);
+        wanted.setBold(bold);
+        known = found.insert(family, QFontInfo(wanted).family());
+    }
     QFont font(*known);
     font.setPixelSize(11);
     font.setBold(bold);

@@ -2,6 +2,7 @@
 
 #include "forms/design_controls.h"
 #include "platform/anchors.h"
+#include "platform/form_events.h"
 #include "platform/pictures.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
@@ -188,6 +189,10 @@ void Main_Form_Design::Setup_Design(QMainWindow* form)
     Chart_Bottom_Axis = new QValueAxis;
     Chart_Bottom_Axis->setLabelFormat("%.0f");
     Chart_Bottom_Axis->setLabelsFont(design_font(false));
+    // The axes have no titles: fonts of their own spare the theme's title
+    // font, a face nothing draws, when the axes are added.
+    for (QValueAxis* axis : {Chart_Left_Axis, Chart_Bottom_Axis})
+        axis->setTitleFont(design_font(false));
     chart->addAxis(Chart_Left_Axis, Qt::AlignLeft);
     chart->addAxis(Chart_Bottom_Axis, Qt::AlignBottom);
     Chart = new QChartView(chart, Client);
@@ -212,10 +217,11 @@ void Main_Form_Design::Setup_Design(QMainWindow* form)
     Logo_rus->setGeometry(729, 361, 106, 18);
     Logo_rus->setPixmap(logo_pixmap("Зуна", {106, 18}));
     set_anchors(Logo_rus, akRight | akBottom);
+    // Hidden unless the interface is English: drawn when first shown.
     Logo_eng = new QLabel(Client);
     Logo_eng->setGeometry(729, 361, 96, 18);
-    Logo_eng->setPixmap(logo_pixmap("Zuna", {96, 18}));
     Logo_eng->hide();
+    new Once_Events(Logo_eng, [label = Logo_eng] { label->setPixmap(logo_pixmap("Zuna", {96, 18})); }, {});
     set_anchors(Logo_eng, akRight | akBottom);
 
     StatusBar = new TStatusBar(Client);

@@ -2,6 +2,7 @@
 #include "app/set_ini.h"
 #include "main_form_fixture.h"
 #include "platform/message_boxes.h"
+#include "platform/pictures.h"
 #include "platform/string_grid.h"
 
 #include <QCoreApplication>
@@ -149,4 +150,21 @@ TEST_F(MenuCommands, LanguageSwitchesEveryCaption)
     EXPECT_EQ(form->Preference_menu->title(), "Настройки");
     EXPECT_EQ(form->GRID->Cells(1, 0).trimmed(), "Образец");
     EXPECT_FALSE(form->Logo_rus->isHidden());
+}
+
+// The English logo is hidden in the Russian interface; it is drawn when it is
+// first shown, as the logo of its size, and stays drawn.
+TEST_F(MenuCommands, EnglishLogoIsDrawnWhenFirstShown)
+{
+    write("Set.ini", set_ini_bytes(Global_Data{}));
+    Dialog_Script script;
+    form->show();
+    EXPECT_TRUE(form->Logo_eng->pixmap().isNull());
+    const QImage logo = logo_pixmap("Zuna", {96, 18}).toImage();
+    for (int english : {1, 0, 1}) {
+        Language = english;
+        form->Set_Language();
+        EXPECT_EQ(form->Logo_eng->pixmap().toImage(), logo);
+    }
+    EXPECT_EQ(form->Logo_rus->pixmap().toImage(), logo_pixmap("Зуна", {106, 18}).toImage());
 }
