@@ -10,6 +10,7 @@
 #include "app/settings_state.h"
 #include "platform/application.h"
 #include "platform/file_io.h"
+#include "platform/program_folder.h"
 #include "platform/single_instance.h"
 
 #include <string>
@@ -22,6 +23,11 @@ int main(int argc, char** argv)
     Single_Instance instance(Single_Instance::default_key() + "-startup-" + QString::number(getpid()));
     instance.Claim();
     Zuna_Application application(argc, argv);
+    // The program's files in its own folder, as Zuna keeps them, whatever the working folder.
+    const auto folder = program_folder();
+    if (!folder)
+        return 1;
+    App_Dir = *folder;
     instance.Listen();
     TMain_Form main_form;
     if (argc > 1 && std::string(argv[1]) == "--prepare")
