@@ -103,6 +103,11 @@ private:
     void Fill_Chart(int test, bool multiplex);
 
     bool Reloading = false;  // the reload's own box changes must not reload again
+    // Set.ini or Protocol.dat that was there at start-up but could not be
+    // read: never replaced, so that no settings or numbers the program never
+    // saw are lost.
+    bool Set_Ini_Unread = false;
+    bool Protocol_Dat_Unread = false;
 };
 
 // The status-bar clock text for an instant: " d mmmm yyyy,  h:nn:ss".

@@ -20,10 +20,13 @@ void TMain_Form::FormShow()
 {
     StatusBar->Set_Panel_Text(4, StatusBar->Panel_Text(4) + "  " ZUNA_FILE_VERSION ")");
 
-    Protocol_Dat_Lines = read_protocol_dat(read_whole_file(Protocol_Dat_Path).value_or(QByteArray()));
+    const File_Read protocol_dat = read_file(Protocol_Dat_Path);
+    Protocol_Dat_Unread = protocol_dat.unreadable();
+    Protocol_Dat_Lines = read_protocol_dat(protocol_dat.bytes.value_or(QByteArray()));
 
-    const auto bytes = read_whole_file(Set_Ini_Path);
-    const auto settings = bytes ? read_set_ini(*bytes, current_settings(*this)) : std::nullopt;
+    const File_Read set_ini = read_file(Set_Ini_Path);
+    Set_Ini_Unread = set_ini.unreadable();
+    const auto settings = set_ini.bytes ? read_set_ini(*set_ini.bytes, current_settings(*this)) : std::nullopt;
     if (!settings) {
         ShowMessage(" Error input");
         return;
@@ -123,7 +126,7 @@ void TMain_Form::FormClose(Close_Action& action)
 
 bool TMain_Form::Write_Set_Ini()
 {
-    if (replace_file(Set_Ini_Path, set_ini_bytes(current_settings(*this))))
+    if (!Set_Ini_Unread && replace_file(Set_Ini_Path, set_ini_bytes(current_settings(*this))))
         return true;
     ShowMessage("Error output");
     return false;
@@ -132,5 +135,6 @@ bool TMain_Form::Write_Set_Ini()
 // Silent when it fails: the numbers are only a proposal for the next protocol.
 void TMain_Form::Write_Protocol_Dat()
 {
-    replace_file(Protocol_Dat_Path, protocol_dat_bytes(Protocol_Dat_Lines, Operator));
+    if (!Protocol_Dat_Unread)
+        replace_file(Protocol_Dat_Path, protocol_dat_bytes(Protocol_Dat_Lines, Operator));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The one way the program reads and replaces its files.
+// The one way the program reads its files and writes new or replaced ones.
 #include <QByteArray>
 #include <QString>
 
@@ -9,22 +9,43 @@
 // Far above any file of the program (settings, protocols, results, templates).
 inline constexpr qint64 Max_Read_Size = 64 * 1024 * 1024;
 
-// The whole file, or nothing when it cannot be opened or read, or when it is
-// not a regular file (after links are followed) of at most Max_Read_Size
+// What reading a file found. A file that is there but could not be read (no
+// permission, an input error, over the size limit, no regular file) is not
+// missing: a caller that would write it anew must leave it alone.
+struct File_Read {
+    std::optional<QByteArray> bytes;  // the whole file; none when it could not be read
+    bool missing = false;             // nothing at the name (or a link that leads nowhere)
+
+    bool unreadable() const { return !bytes && !missing; }  // there, but not read
+};
+
+// Reads a regular file (after links are followed) of at most Max_Read_Size
 // bytes. A FIFO or a device is never waited on nor read from.
+File_Read read_file(const QString& path);
+
+// The whole file, or nothing when it is missing or cannot be read.
 std::optional<QByteArray> read_whole_file(const QString& path);
 
-// Writes the bytes into a new file beside the target, makes them durable and
-// only then renames it over the target (a link is replaced at its target).
-// On any failure (a full disk, a write refused part-way, a folder without
-// write permission, a target that is no regular file: a folder, a FIFO, a
-// device) the new file is removed, the old one stays byte for byte, and
-// false is returned.
+// Writes the bytes under a temporary name beside the target, makes them
+// durable and only then renames them over the target. A link to a file is
+// replaced at the file it leads to; a link that leads nowhere is itself
+// replaced by the new file. A target that exists but is no regular file (a
+// folder, a FIFO, a device) or that this user may not write is refused
+// before anything is created. On any failure (a full disk, a write refused
+// part-way, a folder without write permission) the old file stays byte for
+// byte, no temporary is left and false is returned. A temporary that a
+// killed earlier write left behind is removed by the target's next write.
 bool replace_file(const QString& path, const QByteArray& bytes);
 
-// Creates the file (failing when the name exists), writes every byte and
-// makes them durable; on any failure the file is removed and false returned.
+// Creates the file with every byte on disk, or not at all: the bytes are
+// written into a file without a name and linked to the path only once they
+// are durable, so a crash never leaves a part of them there. Fails when the
+// name exists, and on any failure leaves nothing behind.
 bool write_new_file(const QString& path, const QByteArray& bytes);
+
+// The way write_new_file takes on a file system that makes no unnamed files:
+// a temporary name, given the path only when the path is free.
+bool write_new_file_named(const QString& path, const QByteArray& bytes);
 
 // Opens a regular file for appending, creating it when missing; nullptr for
 // anything else (a FIFO, a device, a folder), which is never waited on.

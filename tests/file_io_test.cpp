@@ -1,20 +1,25 @@
 #include "platform/file_io.h"
 
-#include "file_size_limit.h"
 #include "odd_files.h"
+#include "without_file_privileges.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -25,7 +30,7 @@ protected:
     void write(const QString& name, const QByteArray& bytes) const
     {
         QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
@@ -35,86 +40,199 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
+    mode_t mode(const QString& name) const
+    {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path(name)).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+
+    void set_mode(const QString& name, mode_t mode) const
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), mode), 0);
+    }
+
+    // In byte order, whatever the desktop's collation.
     QStringList entries() const
     {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList names = QDir(dir.path()).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        names.sort(Qt::CaseSensitive);
+        return names;
     }
 
     QTemporaryDir dir;
 };
 
-// The exit code of `work` run in a child process: whatever the child does to
-// its limits stays with it.
-int in_child(const std::function<int()>& work)
+// The exit code of the writer program started with these arguments.
+int run_writer(const QStringList& arguments)
 {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(work());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    QProcess writer;
+    writer.start(ZUNA_FILE_WRITER, arguments);
+    if (!writer.waitForFinished(60000))
+        return -1;
+    return writer.exitStatus() == QProcess::NormalExit ? writer.exitCode() : -1;
 }
 
 const QByteArray Old_Bytes = "old settings\r\n";
 const QByteArray New_Bytes(64 * 1024, 'n');
 
-TEST_F(File_Io, ReplaceWritesTheNewBytesKeepsPermissionsAndLeavesNoOtherFile)
+TEST_F(File_Io, ReplaceWritesTheNewBytesKeepsPermissionBitsAndLeavesNoOtherFile)
 {
     write("Set.ini", Old_Bytes);
-    QFile::setPermissions(path("Set.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const auto permissions = QFile::permissions(path("Set.ini"));
+    // Only the permission bits pass to the new file, never set-id or sticky bits.
+    set_mode("Set.ini", S_ISUID | S_ISGID | S_ISVTX | 0640);
     ASSERT_TRUE(replace_file(path("Set.ini"), New_Bytes));
     EXPECT_EQ(read("Set.ini"), New_Bytes);
-    EXPECT_EQ(QFile::permissions(path("Set.ini")), permissions);
+    EXPECT_EQ(mode("Set.ini"), mode_t(0640));
     EXPECT_TRUE(replace_file(path("Protocol.dat"), {}));  // a new, empty file
     EXPECT_EQ(read("Protocol.dat"), "");
     EXPECT_EQ(entries(), QStringList({"Protocol.dat", "Set.ini"}));
 }
 
-TEST_F(File_Io, ReplaceThroughALinkReplacesTheLinkedFile)
+// A link to a file is replaced at that file; a link that leads nowhere is
+// itself replaced by the new file.
+TEST_F(File_Io, ReplaceThroughALink)
 {
     write("real.ini", Old_Bytes);
     ASSERT_TRUE(QFile::link(path("real.ini"), path("Set.ini")));
     ASSERT_TRUE(replace_file(path("Set.ini"), New_Bytes));
     EXPECT_TRUE(QFileInfo(path("Set.ini")).isSymLink());
     EXPECT_EQ(read("real.ini"), New_Bytes);
+
+    ASSERT_TRUE(QFile::link(path("nowhere.ini"), path("dangling.ini")));
+    ASSERT_TRUE(replace_file(path("dangling.ini"), New_Bytes));
+    EXPECT_FALSE(QFileInfo(path("dangling.ini")).isSymLink());
+    EXPECT_EQ(read("dangling.ini"), New_Bytes);
+    EXPECT_EQ(entries(), QStringList({"Set.ini", "dangling.ini", "real.ini"}));
 }
 
-// The kernel refuses the write part-way: the old file stays byte for byte,
-// no temporary file is left, and the failure is reported.
+// The kernel refuses the write part-way, as on a full disk: the old file
+// stays byte for byte, no temporary file is left, and the failure is
+// reported. A small file is refused when it is flushed, a large one while
+// written.
 TEST_F(File_Io, WriteRefusedPartWayKeepsTheOldFile)
 {
     write("Set.ini", Old_Bytes);
-    // A small file is refused when it is flushed, a large one while written.
     for (const qsizetype size : {qsizetype(100), New_Bytes.size()}) {
-        const int replaced = in_child([&] {
-            File_Size_Limit limit(rlim_t(size / 2));
-            return replace_file(path("Set.ini"), New_Bytes.left(size)) ? 0 : 1;
-        });
-        EXPECT_EQ(replaced, 1) << size;
-        EXPECT_EQ(read("Set.ini"), Old_Bytes) << size;
+        SCOPED_TRACE(size);
+        EXPECT_EQ(run_writer({"replace", path("Set.ini"), QString::number(size), QString::number(size / 2)}), 1);
+        EXPECT_EQ(read("Set.ini"), Old_Bytes);
     }
-
-    const int created = in_child([&] {
-        File_Size_Limit limit(4096);
-        return write_new_file(path("new.zun"), New_Bytes) ? 0 : 1;
-    });
-    EXPECT_EQ(created, 1);
+    for (const char* way : {"new", "new-named"}) {
+        SCOPED_TRACE(way);
+        EXPECT_EQ(run_writer({way, path("new.zun"), QString::number(New_Bytes.size()), "4096"}), 1);
+    }
     EXPECT_EQ(entries(), QStringList({"Set.ini"}));
 }
 
-TEST_F(File_Io, FolderWithoutWritePermissionKeepsTheOldFile)
+// A save killed at any moment leaves at its name the old file (or nothing,
+// for a new file) or the whole new file, never a part of it; the name's next
+// save leaves no temporary file behind.
+TEST_F(File_Io, ASaveKilledAtAnyMomentLeavesNoPartOfItsFile)
 {
+    const qsizetype size = 16 * 1024 * 1024;
+    const QByteArray whole(size, 'n');
+    for (const char* way : {"new", "new-named", "replace"}) {
+        SCOPED_TRACE(way);
+        const bool replacing = QByteArray(way) == "replace";
+        const QStringList arguments = {way, path("target"), QString::number(size)};
+        const auto start_over = [&] {
+            QFile::remove(path("target"));
+            if (replacing)
+                write("target", Old_Bytes);
+        };
+
+        // The time from the start of the write to its end, so that the kills
+        // below land all through it.
+        start_over();
+        QProcess writer;
+        writer.start(ZUNA_FILE_WRITER, arguments);
+        ASSERT_TRUE(writer.waitForReadyRead(60000));
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(writer.waitForFinished(60000));
+        const qint64 span_us = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
+
+        const int kills = 24;
+        for (int kill = 0; kill < kills; ++kill) {
+            start_over();
+            writer.start(ZUNA_FILE_WRITER, arguments);
+            ASSERT_TRUE(writer.waitForReadyRead(60000));
+            std::this_thread::sleep_for(std::chrono::microseconds(span_us * kill / kills));
+            writer.kill();
+            ASSERT_TRUE(writer.waitForFinished(60000));
+            if (replacing || QFile::exists(path("target"))) {
+                const QByteArray found = read("target");
+                EXPECT_TRUE(found == whole || (replacing && found == Old_Bytes))
+                    << "kill " << kill << ": " << found.size() << " bytes";
+            }
+        }
+
+        start_over();
+        EXPECT_EQ(run_writer(arguments), 0);
+        EXPECT_EQ(read("target"), whole);
+        EXPECT_EQ(entries(), QStringList({"target"}));
+    }
+}
+
+// A new file never replaces anything at its name, whichever way it is written.
+TEST_F(File_Io, ANewFileNeverTakesANameInUse)
+{
+    write("taken.zun", Old_Bytes);
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("link.zun")));
+    for (const auto& write_new : {write_new_file, write_new_file_named}) {
+        EXPECT_FALSE(write_new(path("taken.zun"), New_Bytes));
+        EXPECT_FALSE(write_new(path("link.zun"), New_Bytes));
+        EXPECT_EQ(read("taken.zun"), Old_Bytes);
+        EXPECT_TRUE(QFileInfo(path("link.zun")).isSymLink());
+        EXPECT_EQ(entries(), QStringList({"link.zun", "taken.zun"}));
+    }
+}
+
+// A name as long as a name may be (255 bytes: 127 Cyrillic letters and a
+// dot) is written new and replaced like any other.
+TEST_F(File_Io, TheLongestNameIsWrittenAndReplaced)
+{
+    const QString name = QString(127, QChar(0x0416)) + '.';
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    for (const auto& write_new : {write_new_file, write_new_file_named}) {
+        ASSERT_TRUE(write_new(path(name), Old_Bytes));
+        ASSERT_TRUE(replace_file(path(name), New_Bytes));
+        EXPECT_EQ(read(name), New_Bytes);
+        EXPECT_EQ(entries(), QStringList({name}));
+        ASSERT_TRUE(QFile::remove(path(name)));
+    }
+}
+
+// What permissions refuse is refused before anything is made, and what was
+// there stays as it was.
+TEST_F(File_Io, WhatPermissionsRefuseIsLeftAsItWas)
+{
+    if (ran_without_file_privileges())
+        return;
+
+    write("unreadable.ini", Old_Bytes);
+    set_mode("unreadable.ini", 0200);
+    const File_Read unreadable = read_file(path("unreadable.ini"));
+    EXPECT_EQ(unreadable.bytes, std::nullopt);
+    EXPECT_TRUE(unreadable.unreadable());
+
     write("Set.ini", Old_Bytes);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool refused = ::access(QFile::encodeName(dir.path()).constData(), W_OK) != 0;
-    const bool replaced = refused && replace_file(path("Set.ini"), New_Bytes);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!refused)
-        GTEST_SKIP() << "this user may write into any folder";
-    EXPECT_FALSE(replaced);
+    set_mode("Set.ini", 0444);
+    EXPECT_FALSE(replace_file(path("Set.ini"), New_Bytes));
     EXPECT_EQ(read("Set.ini"), Old_Bytes);
-    EXPECT_EQ(entries(), QStringList({"Set.ini"}));
+    EXPECT_EQ(mode("Set.ini"), mode_t(0444));
+    EXPECT_EQ(entries(), QStringList({"Set.ini", "unreadable.ini"}));
+
+    // A folder without write permission: neither replaced nor new files.
+    set_mode("Set.ini", 0644);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
+    EXPECT_FALSE(replace_file(path("Set.ini"), New_Bytes));
+    EXPECT_FALSE(write_new_file(path("new.zun"), New_Bytes));
+    EXPECT_FALSE(write_new_file_named(path("new.zun"), New_Bytes));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+    EXPECT_EQ(read("Set.ini"), Old_Bytes);
+    EXPECT_EQ(entries(), QStringList({"Set.ini", "unreadable.ini"}));
 }
 
 // Only a regular file is replaced: a folder, a FIFO, a device, or a link to
@@ -146,25 +264,46 @@ TEST_F(File_Io, ATargetThatIsNoRegularFileIsNotReplaced)
         ASSERT_EQ(::lstat(target.constData(), &after), 0);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_ino, before.st_ino);
-        EXPECT_EQ(entries(), QStringList({"fifo", "Set.ini"}));
+        EXPECT_EQ(entries(), QStringList({"Set.ini", "fifo"}));
         ASSERT_EQ(::remove(target.constData()), 0);
     }
 }
 
-TEST_F(File_Io, ReadGivesRegularFilesWholeAndRefusesEveryOtherKind)
+TEST_F(File_Io, ReadGivesRegularFilesWholeAndTellsMissingFromUnreadable)
 {
     write("Set.ini", Old_Bytes);
     ASSERT_TRUE(QFile::link(path("Set.ini"), path("link.ini")));
+    ASSERT_TRUE(QFile::link(path("nowhere.ini"), path("dangling.ini")));
     EXPECT_EQ(read_whole_file(path("Set.ini")), Old_Bytes);
     EXPECT_EQ(read_whole_file(path("link.ini")), Old_Bytes);
-    EXPECT_EQ(read_whole_file(path("missing.ini")), std::nullopt);
+    for (const char* missing : {"missing.ini", "dangling.ini"}) {
+        const File_Read read = read_file(path(missing));
+        EXPECT_EQ(read.bytes, std::nullopt) << missing;
+        EXPECT_TRUE(read.missing) << missing;
+    }
 
     for (const Odd_Kind kind : Odd_Kinds) {
         SCOPED_TRACE(odd_kind_name(kind));
         const QString odd = path(QString("odd%1").arg(int(kind)));
         make_odd_file(kind, odd);
-        EXPECT_EQ(read_whole_file(odd), std::nullopt);
+        const File_Read read = read_file(odd);
+        EXPECT_EQ(read.bytes, std::nullopt);
+        EXPECT_TRUE(read.unreadable());
     }
+}
+
+// A file that leads to a terminal never becomes the program's controlling
+// terminal when it is read or opened for appending.
+TEST_F(File_Io, ATerminalAtAFileNameIsNotTaken)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(::ptsname(master)), path("Zuna.log")));
+    for (const char* way : {"read", "append"})
+        EXPECT_EQ(run_writer({way, path("Zuna.log")}), 0) << way;
+    ::close(master);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "platform/message_boxes.h"
 #include "platform/date_time_format.h"
 #include "platform/status_bar.h"
+#include "without_file_privileges.h"
+
+#include <sys/stat.h>
 
 #include <QDir>
 
@@ -180,6 +183,81 @@ TEST_F(StartupAndClose, FullDiskAtCloseKeepsSettingsAndProtocolNumbers)
     EXPECT_EQ(read("Protocol.dat"), "Ivanov 41\r\n");
     EXPECT_EQ(QDir(App_Dir).entryList(QDir::Files | QDir::Hidden),
               QStringList({"Protocol.dat", "Set.ini", "Zuna.log"}));
+}
+
+// A settings file or operators' list that is there but that this user may
+// not read, or may not write, or that is no file it could read, is never
+// replaced: settings the program never read must not give way to its empty
+// start values. A missing settings file is written anew.
+TEST_F(StartupAndClose, FilesItCouldNotReadOrMayNotWriteAreNeverReplaced)
+{
+    if (ran_without_file_privileges())
+        return;
+    const QByteArray settings = set_ini_bytes(stored_settings());
+    const QByteArray numbers = "op1 77\r\nop2 12\r\nop3 3\r\n";
+    const auto set_mode = [](mode_t mode) {
+        return [mode](const QString& path) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); };
+    };
+    const auto make_odd = [](Odd_Kind kind) {
+        return [kind](const QString& path) {
+            QFile::remove(path);
+            make_odd_file(kind, path);
+        };
+    };
+    struct Case {
+        std::string name;
+        QString file;  // spoilt before start-up; the other one is readable
+        std::function<void(const QString&)> spoil;
+        QStringList boxes;  // plain boxes ("" for others) when a setting and a number changed and Yes saves
+    };
+    std::vector<Case> cases = {
+        {"without read permission", "Set.ini", set_mode(0200), {" Error input", "", "Error output"}},
+        {"without write permission", "Set.ini", set_mode(0444), {"", "Error output"}},
+        {"without read permission", "Protocol.dat", set_mode(0200), {""}},
+    };
+    for (const Odd_Kind kind : Odd_Kinds)
+        cases.push_back({odd_kind_name(kind), "Set.ini", make_odd(kind), {" Error input", "", "Error output"}});
+    cases.push_back({"missing", "Set.ini", [](const QString& path) { QFile::remove(path); }, {" Error input", ""}});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " " + c.name);
+        SetUp();  // a fresh window for each case
+        write("Set.ini", settings);
+        write("Protocol.dat", numbers);
+        c.spoil(path(c.file));
+        const QByteArray file = QFile::encodeName(path(c.file));
+        struct stat before {};
+        const bool there = ::lstat(file.constData(), &before) == 0;
+
+        Dialog_Script script;
+        form->show();
+        Err_fon = 21;
+        form->Operator << "op3";
+        Protocol_Dat_Lines[0] = "op3 8";
+        Protocol_Dat_Changed = 1;
+        script.answer(IDYES);
+        form->close();
+
+        EXPECT_FALSE(form->isVisible());
+        QStringList shown;
+        for (const Shown_Box& box : script.shown())
+            shown << (box.kind == Box_Kind::Plain ? box.text : QString());
+        EXPECT_EQ(shown, c.boxes);
+        if (!there) {
+            EXPECT_EQ(read_set_ini(read(c.file), Global_Data{})->Err_fon, 21);
+            continue;
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(file.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        if (S_ISREG(after.st_mode) && after.st_size < 1024) {
+            ASSERT_EQ(::chmod(file.constData(), 0600), 0);
+            EXPECT_EQ(read(c.file), c.file == "Set.ini" ? settings : numbers);
+        }
+        ::remove(file.constData());
+    }
 }
 
 TEST_F(StartupAndClose, UnsavedResultsQuestionComesFirst)

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/message_boxes.h"
 #include "platform/program_folder.h"
+#include "without_file_privileges.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ protected:
 
 int main(int argc, char** argv)
 {
+    drop_privileges_when_asked();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     Zuna_Application application(argc, argv);
