@@ -101,6 +101,8 @@ private:
     void Paint_Result_Cell(QPainter& painter, int row, const QRect& rect);
     void Paint_Channel_Cell(QPainter& painter, int column, int row, const QRect& rect);
     void Fill_Chart(int test, bool multiplex);
+    void Show_Chart();
+    void Align_Bars_With_Rows();
 
     bool Reloading = false;  // the reload's own box changes must not reload again
     // Set.ini or Protocol.dat that was there at start-up but could not be

@@ -164,6 +164,7 @@ void TMain_Form::FormResize()
     Chart_Points_Per_Page = layout.points_per_page;
     Chart_Axis_Max = layout.chart_axis_max;
     Chart_Axis_Min = layout.chart_axis_min;
+    Align_Bars_With_Rows();
 }
 
 void TMain_Form::Set_Language()

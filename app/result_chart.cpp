@@ -23,6 +23,11 @@ constexpr int Max_Chart_Tubes = 500;
 constexpr double Line_Start = -1;
 constexpr double Line_End = 500;
 constexpr double Zero_Line = 0.0001;
+// A tube's bars together are this part of a grid row step high and begin
+// this many pixels below the top of the tube's row: the plot ends a few
+// pixels above the last row in view, where the value labels begin.
+constexpr double Bar_Width = 0.6;
+constexpr double Bars_Below_Row_Top = 1;
 
 // m times ten to the power e, rounded once: 5 / 100 is the double nearest
 // to 0.05, 5 * 0.01 need not be.
@@ -106,21 +111,23 @@ Value_Ticks value_ticks(double top, double axis_pixels, const std::function<doub
     }
 }
 
-void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_axis, const Chart_Model& model)
+void show_chart_model(QChart* chart, const Chart_Axes& axes, const Chart_Model& model)
 {
+    QValueAxis* value_axis = axes.values;
     // Attaching a series sets the axis to the series' range, which the old
     // step could cut into millions of ticks: a fixed few until fitted again.
     value_axis->setTickType(QValueAxis::TicksFixed);
     chart->removeAllSeries();
 
-    // Drawn from the bottom of each tube's row up: Cy5, Rox, Hex, Fam.
-    // The chart makes a drawn bar for every tube in the range of the tube
+    // Drawn from the top of each tube's row down, as the grid's columns
+    // run: Fam, Hex, Rox, Cy5.
+    // The chart makes a drawn bar for every tube in the range of the bars'
     // axis only, and until the axes are attached that range is every tube:
     // the sets are attached empty and filled once the axes hold the range.
     auto* bars = new QHorizontalBarSeries;
-    bars->setBarWidth(0.65);
+    bars->setBarWidth(Bar_Width);
     std::vector<std::pair<QBarSet*, const QList<double>*>> sets;
-    for (int k = 3; k >= 0; --k) {
+    for (int k = 0; k < 4; ++k) {
         if (!model.visible[size_t(k)])
             continue;
         auto* set = new QBarSet(QString());
@@ -130,7 +137,7 @@ void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_ax
         sets.emplace_back(set, &model.bars[size_t(k)]);
     }
     chart->addSeries(bars);
-    bars->attachAxis(tube_axis);
+    bars->attachAxis(axes.bars);
     bars->attachAxis(value_axis);
     for (const auto& [set, values] : sets)
         set->append(*values);
@@ -144,7 +151,7 @@ void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_ax
         series->setPen(pen);
         chart->addSeries(series);
         series->attachAxis(value_axis);
-        series->attachAxis(tube_axis);
+        series->attachAxis(axes.tubes);
     }
     // Qt adds the step up tick by tick; the tick on the largest value itself
     // must not be lost to the rounding of that sum.
@@ -152,6 +159,18 @@ void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_ax
     const double end = top + top * 1e-12;
     value_axis->setRange(0, std::isfinite(end) ? end : top);
     fit_value_ticks(chart, value_axis);
+}
+
+void align_bars_with_rows(QChart* chart, QValueAxis* bar_axis, double first_row_top, double row_step, int first_tube)
+{
+    const QRectF plot = chart->plotArea();
+    if (!(plot.height() > 0) || !(row_step > 0))
+        return;
+    // One unit of the axis is one row step; the reversed axis runs down
+    // from its minimum at the plot's top to the centre of the first tube's bars.
+    const double first_bars_centre = first_row_top + Bars_Below_Row_Top + Bar_Width * row_step / 2;
+    const double min = first_tube - (first_bars_centre - plot.top()) / row_step;
+    bar_axis->setRange(min, min + plot.height() / row_step);
 }
 
 void fit_value_ticks(QChart* chart, QValueAxis* value_axis)

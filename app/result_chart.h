@@ -51,9 +51,22 @@ QString value_tick_label(double value, int decimals);
 // itself and for the halves of its end labels.
 Value_Ticks value_ticks(double top, double axis_pixels, const std::function<double(const QString&)>& label_width);
 
+// The chart's axes: tube positions for the limit lines, tube positions for
+// the bars (kept by align_bars_with_rows), and the values.
+struct Chart_Axes {
+    QValueAxis* tubes;
+    QValueAxis* bars;
+    QValueAxis* values;
+};
+
 // Puts the model into the chart, whose axes stay as they are but for the
 // value axis's maximum and ticks.
-void show_chart_model(QChart* chart, QValueAxis* tube_axis, QValueAxis* value_axis, const Chart_Model& model);
+void show_chart_model(QChart* chart, const Chart_Axes& axes, const Chart_Model& model);
+
+// Sets the bars' axis so that each tube's bars stand beside its row of the
+// grid: `first_row_top` is the top of the grid's first row in view, tube
+// `first_tube`, in the chart's coordinates, and rows follow every `row_step`.
+void align_bars_with_rows(QChart* chart, QValueAxis* bar_axis, double first_row_top, double row_step, int first_tube);
 
 // Fits the value axis's ticks to its range and to the chart's width: ticks
 // from 0 by a round step, each labelled with its value, the labels apart.

@@ -118,6 +118,7 @@ void TMain_Form::Connect_Grid()
     // A wider or narrower chart has room for more or fewer value labels.
     connect(Chart->chart(), &QGraphicsWidget::geometryChanged, this,
             [this] { fit_value_ticks(Chart->chart(), Chart_Bottom_Axis); });
+    connect(Chart->chart(), &QChart::plotAreaChanged, this, &TMain_Form::Align_Bars_With_Rows);
 
     TestEnable->view()->setItemDelegate(new Test_Item_Painter(TestEnable));
     TestEnable->installEventFilter(new Selector_Events(this));
@@ -138,7 +139,7 @@ int TMain_Form::Selected_Test() const
 void TMain_Form::Clear_Grid()
 {
     Chart_Data = {};
-    show_chart_model(Chart->chart(), Chart_Left_Axis, Chart_Bottom_Axis, Chart_Data);
+    Show_Chart();
     GRID->Set_RowCount(1);
     GRID->Set_RowCount(Main_Grid_Rows);
     List_Example.clear();
@@ -393,7 +394,7 @@ void TMain_Form::Fill_Chart(int test, bool multiplex)
         channel_box(*this, k)->setEnabled(used);
         Chart_Data.visible[size_t(k)] = used;
     }
-    show_chart_model(Chart->chart(), Chart_Left_Axis, Chart_Bottom_Axis, Chart_Data);
+    Show_Chart();
 }
 
 void TMain_Form::CheckBox_famClick(QCheckBox* sender)
@@ -412,13 +413,33 @@ void TMain_Form::CheckBox_famClick(QCheckBox* sender)
         sender->setChecked(ticked);
         Chart_Data.visible[size_t(channel)] = ticked;
     }
-    show_chart_model(Chart->chart(), Chart_Left_Axis, Chart_Bottom_Axis, Chart_Data);
+    Show_Chart();
     GRID->viewport()->update();
 }
 
-// The tube axis follows the grid's top row, so the bars stay beside their rows.
+// The tube axis follows the grid's top row, and so do the bars.
 void TMain_Form::GRIDTopLeftChanged()
 {
     const double top = GRID->TopRow() - 1;
     Chart_Left_Axis->setRange(top + Chart_Axis_Min, top + Chart_Axis_Max);
+    Align_Bars_With_Rows();
+}
+
+void TMain_Form::Show_Chart()
+{
+    show_chart_model(Chart->chart(), {Chart_Left_Axis, Chart_Bar_Axis, Chart_Bottom_Axis}, Chart_Data);
+    Align_Bars_With_Rows();
+}
+
+// The tube axis cannot keep the bars beside the grid's rows: it spans the
+// rows in view less half a row, and its span grows by less than a row for
+// each row the window gains. The bars have an axis of grid rows instead,
+// measured from where the grid's first row in view stands.
+void TMain_Form::Align_Bars_With_Rows()
+{
+    const int first_tube = GRID->TopRow() - 1;
+    const QPoint row_top = GRID->viewport()->mapTo(this, QPoint(0, GRID->rowViewportPosition(first_tube)));
+    const QPointF in_chart = Chart->chart()->mapFromScene(Chart->mapToScene(Chart->mapFrom(this, row_top)));
+    align_bars_with_rows(Chart->chart(), Chart_Bar_Axis, in_chart.y(), GRID->RowHeight() + TStringGrid::GridLineWidth,
+                         first_tube);
 }

@@ -10,6 +10,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QMenuBar>
 #include <QValueAxis>
 
@@ -180,20 +181,31 @@ void Main_Form_Design::Setup_Design(QMainWindow* form)
 
     auto* chart = new QChart;
     chart->legend()->hide();
-    chart->setMargins(QMargins(2, 2, 2, 2));
+    // The plot reaches up to the first tube row and its value labels down to
+    // the chart's bottom edge: a shorter plot would cut the bars of the last
+    // tube row in view. The layout's room above and below is for a shadow,
+    // which this chart does not draw.
+    chart->setMargins(QMargins(2, 2, 2, 0));
     chart->setBackgroundRoundness(0);
+    qreal left, top, right, bottom;
+    chart->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    chart->layout()->setContentsMargins(left, 0, right, 0);
     Chart_Left_Axis = new QValueAxis;
     Chart_Left_Axis->setReverse(true);
     Chart_Left_Axis->setRange(0, 11.5);
     Chart_Left_Axis->setVisible(false);
+    Chart_Bar_Axis = new QValueAxis;
+    Chart_Bar_Axis->setReverse(true);
+    Chart_Bar_Axis->setVisible(false);
     Chart_Bottom_Axis = new QValueAxis;
     Chart_Bottom_Axis->setLabelFormat("%.0f");
     Chart_Bottom_Axis->setLabelsFont(design_font(false));
     // The axes have no titles: fonts of their own spare the theme's title
     // font, a face nothing draws, when the axes are added.
-    for (QValueAxis* axis : {Chart_Left_Axis, Chart_Bottom_Axis})
+    for (QValueAxis* axis : {Chart_Left_Axis, Chart_Bar_Axis, Chart_Bottom_Axis})
         axis->setTitleFont(design_font(false));
     chart->addAxis(Chart_Left_Axis, Qt::AlignLeft);
+    chart->addAxis(Chart_Bar_Axis, Qt::AlignLeft);
     chart->addAxis(Chart_Bottom_Axis, Qt::AlignBottom);
     Chart = new QChartView(chart, Client);
     Chart->setGeometry(600, 98, 245, 245);

@@ -70,7 +70,8 @@ public:
     QLabel* Remark_label = nullptr;
 
     QChartView* Chart = nullptr;
-    QValueAxis* Chart_Left_Axis = nullptr;
+    QValueAxis* Chart_Left_Axis = nullptr;  // tube positions, for the limit lines
+    QValueAxis* Chart_Bar_Axis = nullptr;   // tube positions in grid rows, for the bars
     QValueAxis* Chart_Bottom_Axis = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;

@@ -1,16 +1,17 @@
+#include "app/channel_word.h"
+#include "app/set_ini.h"
 #include "main_form_fixture.h"
 #include "platform/message_boxes.h"
 #include "platform/string_grid.h"
 #include "serve_events.h"
 
 #include <QApplication>
-#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QHorizontalBarSeries>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QValueAxis>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 class ResultChart : public Main_Form_Test {
 protected:
@@ -30,9 +33,28 @@ protected:
         }
         fam[1] = "abc";
         hex[1] = "";
-        Prot.Col_Fam[0] = list_text(fam);
-        Prot.Col_Hex[0] = list_text(hex);
-        Prot.Test_Amount[0] = tubes;
+        load_texts(code, {fam, hex, {}, {}});
+    }
+
+    // `tubes` tubes with a value above zero in every channel, unlike in each
+    // channel and from tube to tube, under the channel word `code`.
+    void load_channels(int code, int tubes)
+    {
+        std::array<QStringList, 4> texts;
+        for (int i = 0; i < tubes; ++i)
+            for (int k = 0; k < 4; ++k)
+                texts[size_t(k)] << QString::number(1 + k + i % 7);
+        load_texts(code, texts);
+    }
+
+    // A test of the channels' texts, as many tubes as Fam has, selected.
+    void load_texts(int code, const std::array<QStringList, 4>& texts)
+    {
+        Prot.Col_Fam[0] = list_text(texts[0]);
+        Prot.Col_Hex[0] = list_text(texts[1]);
+        Prot.Col_Rox[0] = list_text(texts[2]);
+        Prot.Col_Cy5[0] = list_text(texts[3]);
+        Prot.Test_Amount[0] = int(texts[0].size());
         Prot.Test_Code[0] = code;
         Prot.Test_Lim[0] = {1.5f, 3.0f, 1.25f, 0, 0, 0, 0, 0};
         Result_Colors[5] = 0xFF0000;
@@ -93,6 +115,60 @@ std::vector<double> axis_ticks(const QValueAxis& axis)
     for (double v = first; v <= axis.max(); v += interval)
         ticks.push_back(v);
     return ticks;
+}
+
+// A bar as the user sees it: its colour and its rectangle in the chart.
+struct Shown_Bar {
+    QColor color;
+    QRectF rect;
+};
+
+// The bars of the given colours that the chart shows: the chart clips
+// whatever lies beyond its plot.
+std::vector<Shown_Bar> shown_bars(QChart* chart, const std::array<QColor, 4>& colors)
+{
+    std::vector<Shown_Bar> bars;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        const auto* bar = dynamic_cast<QGraphicsRectItem*>(item);
+        if (!bar || !bar->isVisible() || std::find(colors.begin(), colors.end(), bar->brush().color()) == colors.end())
+            continue;
+        const QRectF rect = chart->mapRectFromScene(bar->mapRectToScene(bar->rect()));
+        if (rect.intersects(chart->plotArea()))
+            bars.push_back({bar->brush().color(), rect});
+    }
+    return bars;
+}
+
+struct Row_Span {
+    double top;
+    double bottom;
+};
+
+struct Rows_In_View {
+    int first_tube;
+    std::vector<Row_Span> rows;
+};
+
+// The tube rows wholly in view in the grid, from the top, in the chart's
+// heights, found through the screen.
+Rows_In_View rows_in_view(const TMain_Form& form)
+{
+    const TStringGrid& grid = *form.GRID;
+    QChart* chart = form.Chart->chart();
+    Rows_In_View in_view{-1, {}};
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const int y = grid.rowViewportPosition(row);
+        if (y < 0)
+            continue;
+        if (y + grid.rowHeight(row) > grid.viewport()->height())
+            break;
+        if (in_view.first_tube < 0)
+            in_view.first_tube = row;
+        const QPoint on_screen = grid.viewport()->mapToGlobal(QPoint(0, y));
+        const double top = chart->mapFromScene(form.Chart->mapToScene(form.Chart->mapFromGlobal(on_screen))).y();
+        in_view.rows.push_back({top, top + grid.RowHeight()});
+    }
+    return in_view;
 }
 
 bool is_round_step(double step)
@@ -235,38 +311,82 @@ TEST_F(ResultChart, BoxesFollowTheChannelsTheTestUses)
     EXPECT_TRUE(form->Chart_Data.visible[0]);
 }
 
-// The chart holds every value of the model, and draws bars only for the rows in view.
-TEST_F(ResultChart, ChartDrawsTheModelsBarsForTheRowsInView)
+// Each tube in view shows one bar per channel shown, whole within the plot
+// and beside the tube's grid row, as long as its value; no other bar shows.
+// The tube axis keeps the range the grid's top row gives it.
+TEST_F(ResultChart, EveryTubesBarsStandBesideItsGridRow)
 {
-    Dialog_Script script;  // start-up finds no settings file
-    form->show();
-    load(0xA4, 500);
-    QCoreApplication::processEvents();
-    QChart* chart = form->Chart->chart();
-    const QList<QAbstractSeries*> series = chart->series();
-    ASSERT_EQ(series.size(), 4);  // the bars, then the three limit lines
-    const auto* bars = qobject_cast<QHorizontalBarSeries*>(series[0]);
-    ASSERT_NE(bars, nullptr);
-    ASSERT_EQ(bars->count(), 2);  // drawn from the bottom up: Hex, then Fam
-    const auto values = [](const QBarSet* set) {
-        QVector<double> v;
-        for (int i = 0; i < set->count(); ++i)
-            v.append(set->at(i));
-        return v;
+    const auto expect_bars_beside_rows = [this](const std::string& what, int tubes, int rows_in_window) {
+        QChart* chart = form->Chart->chart();
+        const QRectF plot = chart->plotArea();
+        const Chart_Model& model = form->Chart_Data;
+        const std::vector<Shown_Bar> bars = shown_bars(chart, model.colors);
+        const auto [first_tube, rows] = rows_in_view(*form);
+        ASSERT_EQ(int(rows.size()), rows_in_window) << what;
+        size_t expected = 0;
+        for (size_t r = 0; r < rows.size() && first_tube + int(r) < tubes; ++r) {
+            const int tube = first_tube + int(r);
+            for (size_t k = 0; k < 4; ++k) {
+                if (!model.visible[k])
+                    continue;
+                ++expected;
+                const std::string bar_name =
+                    what + ": tube " + std::to_string(tube + 1) + " channel " + std::to_string(k);
+                const auto beside = std::find_if(bars.begin(), bars.end(), [&](const Shown_Bar& bar) {
+                    return bar.color == model.colors[k] && bar.rect.center().y() > rows[r].top
+                        && bar.rect.center().y() < rows[r].bottom;
+                });
+                ASSERT_NE(beside, bars.end()) << bar_name;
+                const QRectF rect = beside->rect;
+                EXPECT_TRUE(plot.contains(rect)) << bar_name;
+                EXPECT_GE(rect.top(), rows[r].top) << bar_name;
+                EXPECT_LE(rect.bottom(), rows[r].bottom) << bar_name;
+                EXPECT_NEAR(rect.left(), plot.left(), 0.5) << bar_name;
+                EXPECT_NEAR(rect.width(), model.bars[k][tube] / form->Chart_Bottom_Axis->max() * plot.width(), 1)
+                    << bar_name;
+            }
+        }
+        EXPECT_EQ(bars.size(), expected) << what;
+        const int top_tube = form->GRID->TopRow() - 1;
+        EXPECT_DOUBLE_EQ(form->Chart_Left_Axis->min(), top_tube + double(Chart_Axis_Min)) << what;
+        EXPECT_DOUBLE_EQ(form->Chart_Left_Axis->max(), top_tube + double(Chart_Axis_Max)) << what;
     };
-    EXPECT_EQ(values(bars->barSets()[0]), form->Chart_Data.bars[1]);
-    EXPECT_EQ(values(bars->barSets()[1]), form->Chart_Data.bars[0]);
-    for (QAbstractSeries* s : series)
-        EXPECT_EQ(s->attachedAxes().size(), 2);
 
-    int drawn_bars = 0;
-    for (QGraphicsItem* item : chart->scene()->items())
-        if (const auto* rect = dynamic_cast<QGraphicsRectItem*>(item))
-            drawn_bars += rect->brush().color() == form->Chart_Data.colors[0]
-                || rect->brush().color() == form->Chart_Data.colors[1];
-    // The axis shows about a dozen rows; a bar item for every tube would be 1000.
-    EXPECT_GT(drawn_bars, 0);
-    EXPECT_LT(drawn_bars, 2 * 20);
+    write("Set.ini", set_ini_bytes(Global_Data{}));  // start-up makes the border sizeable
+    Dialog_Script script;
+    form->show();
+    load_channels(Word_Fam_Specific, 6);  // as a file named at start-up: before the window is laid out
+    QCoreApplication::processEvents();
+    expect_bars_beside_rows("six tubes, Fam and Hex", 6, 12);
+
+    const QSize design = form->size();
+    const struct {
+        const char* what;
+        int code;
+        int tubes;
+        int scroll;  // rows
+        int taller;  // pixels
+        int hidden;  // a channel unticked, or -1
+    } cases[] = {
+        {"Fam alone", 0xA8, 40, 0, 0, -1},
+        {"three channels, scrolled", 0x84, 40, 7, 0, -1},
+        {"four channels, scrolled to the end", 0x04, 40, 1000, 0, -1},
+        {"four channels, Hex unticked", 0x04, 40, 3, 0, Hex},
+        {"a window two rows taller, scrolled", Word_Fam_Specific, 40, 3, 40, -1},
+        {"a window a row taller, four channels, scrolled", 0x04, 40, 5, 20, -1},
+        {"500 tubes, scrolled far", Word_Fam_Specific, 500, 250, 60, -1},
+        {"six tubes in the design window again", Word_Fam_Specific, 6, 0, 0, -1},
+    };
+    for (const auto& c : cases) {
+        form->resize(design.width(), design.height() + c.taller);
+        load_channels(c.code, c.tubes);
+        QCheckBox* const boxes[] = {form->CheckBox_fam, form->CheckBox_hex, form->CheckBox_rox, form->CheckBox_cy5};
+        if (c.hidden >= 0)
+            boxes[c.hidden]->setChecked(false);
+        form->GRID->verticalScrollBar()->setValue(c.scroll);
+        QCoreApplication::processEvents();
+        expect_bars_beside_rows(c.what, c.tubes, 12 + c.taller / 19);  // the window gains whole rows
+    }
 }
 
 TEST_F(ResultChart, MultiplexTestDrawsOnlyTheZeroLine)
