@@ -70,6 +70,10 @@ public:
     QString Center_In_GRID(const QString& text, int column) const;
     // The selected test, or -1 when none can be shown.
     int Selected_Test() const;
+    // Tubes of a test that the grid shows: its first Max_Shown_Tubes.
+    int Shown_Tubes(int test) const;
+    // The grid's rows: the visible ones, or the title and a row per shown tube.
+    int Grid_Row_Count() const;
 
     // Result chart.
     void CheckBox_famClick(QCheckBox* sender);

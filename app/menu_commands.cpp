@@ -157,8 +157,7 @@ void TMain_Form::FormResize()
         GRID->RowHeight() + TStringGrid::GridLineWidth, GRID->TopRow());
     GRID->Set_ClientHeight(layout.grid_client_height);
     Main_Grid_Rows = layout.grid_rows;
-    const int t = Selected_Test();
-    GRID->Set_RowCount(t >= 0 ? qMax(Main_Grid_Rows, Prot.Test_Amount[size_t(t)] + 1) : Main_Grid_Rows);
+    GRID->Set_RowCount(Grid_Row_Count());
     Chart->resize(Chart->width(), layout.chart_height);
     Chart_Left_Axis->setRange(layout.axis_min, layout.axis_max);
     Chart_Points_Per_Page = layout.points_per_page;

@@ -18,10 +18,9 @@
 
 namespace {
 
-constexpr int Max_Chart_Tubes = 500;
 // Limit lines run from above the first tube to below the last.
 constexpr double Line_Start = -1;
-constexpr double Line_End = 500;
+constexpr double Line_End = Max_Shown_Tubes;
 constexpr double Zero_Line = 0.0001;
 // A tube's bars together are this part of a grid row step high and begin
 // this many pixels below the top of the tube's row: the plot ends a few
@@ -53,7 +52,7 @@ Chart_Model chart_model(const std::array<QStringList, 4>& channel_texts, const s
     Chart_Model model;
     model.colors = {fam_color, hex_color, QColor(255, 128, 0), QColor(255, 0, 255)};
     for (size_t k = 0; k < 4; ++k)
-        for (const QString& text : channel_texts[k].mid(0, Max_Chart_Tubes))
+        for (const QString& text : channel_texts[k].mid(0, Max_Shown_Tubes))
             model.bars[k].append(text_to_float(text.trimmed()).value_or(0.0));
     if (multiplex)
         model.lines = {{Zero_Line, Qt::black}};

@@ -14,6 +14,9 @@
 class QChart;
 class QValueAxis;
 
+// Tubes of a test that the grid and the chart show; a test may hold more.
+constexpr int Max_Shown_Tubes = 500;
+
 struct Chart_Line {
     double value;
     QColor color;
@@ -28,8 +31,8 @@ struct Chart_Model {
 };
 
 // Bars from the channels' texts of a test's tubes (a text that is empty or no
-// number is a zero bar at its own place), at most 500 a channel; the limit
-// lines, or the zero line alone for a multiplex test.
+// number is a zero bar at its own place), at most Max_Shown_Tubes a channel;
+// the limit lines, or the zero line alone for a multiplex test.
 Chart_Model chart_model(const std::array<QStringList, 4>& channel_texts, const std::array<float, 8>& limits,
                         bool multiplex, QColor fam_color, QColor hex_color);
 

@@ -21,9 +21,10 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int Max_Grid_Tubes = 500;
 const QColor Button_Face(240, 240, 240);
 const QColor Not_Used_Text(128, 128, 128);
 
@@ -131,8 +132,18 @@ int TMain_Form::Selected_Test() const
     const int t = TestEnable->currentIndex();
     if (t < 0 || t >= TestEnable->count() || !is_test_index(t))
         return -1;
-    const int tubes = Prot.Test_Amount[size_t(t)];
-    return tubes >= 0 && tubes <= Max_Grid_Tubes ? t : -1;
+    return Prot.Test_Amount[size_t(t)] >= 0 ? t : -1;
+}
+
+int TMain_Form::Shown_Tubes(int test) const
+{
+    return std::min(Prot.Test_Amount[size_t(test)], Max_Shown_Tubes);
+}
+
+int TMain_Form::Grid_Row_Count() const
+{
+    const int t = Selected_Test();
+    return t >= 0 ? qMax(Main_Grid_Rows, Shown_Tubes(t) + 1) : Main_Grid_Rows;
 }
 
 // No test to show: an empty grid of the visible rows, nothing to select.
@@ -163,13 +174,13 @@ void TMain_Form::TestEnableExit()
     // where a click could put it.
     const int current_column = GRID->Col(), current_row = GRID->Row();
     GRID->Set_RowCount(1);
-    GRID->Set_RowCount(Max_Grid_Tubes + 1);
+    GRID->Set_RowCount(Max_Shown_Tubes + 1);
     for (int c = 0; c < GRID->ColCount(); ++c) {
         const QStringList lines = list_from_text(column_text(c, t));
-        for (int i = 0; i < lines.size() && i < Max_Grid_Tubes; ++i)
+        for (int i = 0; i < lines.size() && i < Max_Shown_Tubes; ++i)
             GRID->Set_Cell(c, i + 1, lines[i]);
     }
-    GRID->Set_RowCount(qMax(Main_Grid_Rows, Prot.Test_Amount[ti] + 1));
+    GRID->Set_RowCount(Grid_Row_Count());
     if (GRIDSelectCell(current_column, current_row))
         GRID->Set_Current(current_column, current_row);
 
@@ -220,7 +231,7 @@ void TMain_Form::TestEnableCloseUp()
 bool TMain_Form::GRIDSelectCell(int column, int row)
 {
     const int t = Selected_Test();
-    return t >= 0 && column == 1 && row >= 1 && row <= Prot.Test_Amount[size_t(t)];
+    return t >= 0 && column == 1 && row >= 1 && row <= Shown_Tubes(t);
 }
 
 void TMain_Form::GRIDSetEditText(int column, int row, const QString& text)
@@ -228,7 +239,7 @@ void TMain_Form::GRIDSetEditText(int column, int row, const QString& text)
     const int t = Selected_Test();
     // The editor refuses what the result file cannot keep (a line break would
     // shift every later tube's sample); nothing else may bring it in either.
-    if (t < 0 || column != 1 || row < 1 || row > Prot.Test_Amount[size_t(t)] || !is_storable_text(text))
+    if (t < 0 || column != 1 || row < 1 || row > Shown_Tubes(t) || !is_storable_text(text))
         return;
     List_Example = list_from_text(Prot.Col_Sample[size_t(t)]);
     while (List_Example.size() < row)
@@ -384,7 +395,7 @@ void TMain_Form::Fill_Chart(int test, bool multiplex)
     const auto t = size_t(test);
     std::array<QStringList, 4> texts;
     for (int k = 0; k < Channel_Count; ++k)
-        for (int row = 1; row <= Prot.Test_Amount[t]; ++row)
+        for (int row = 1; row <= Shown_Tubes(test); ++row)
             texts[size_t(k)].append(GRID->Cells(3 + k, row));
     Chart_Data = chart_model(texts, Prot.Test_Lim[t], multiplex, to_qcolor(Result_Colors[Color_Specific]),
                              to_qcolor(Result_Colors[Color_Internal_Control]));

@@ -7,6 +7,7 @@
 #include "results/get_line.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 namespace {
@@ -53,6 +54,9 @@ constexpr qsizetype Longest_Field_Cut = 17;
 constexpr auto fits_cut = [](const Tube_Field& field) { return field.cut <= Longest_Field_Cut; };
 static_assert(std::ranges::all_of(Tube_Fields, fits_cut) && std::ranges::all_of(Older_Tube_Fields, fits_cut));
 constexpr qsizetype Tube_Line_Bytes = 75 + 2;
+constexpr const Tube_Field& Older_Last_Field = Older_Tube_Fields[std::size(Older_Tube_Fields) - 1];
+constexpr qsizetype Shortest_Tube_Line_Bytes = Older_Last_Field.start + Older_Last_Field.width + 2;
+static_assert(Max_File_Tubes == Max_Read_Size / Shortest_Tube_Line_Bytes);
 constexpr qsizetype Test_Lines_Bytes = 6 * 80;  // the lines of a test before its tubes
 constexpr qsizetype Largest_Reserve = qsizetype(1) << 24;
 
@@ -145,6 +149,7 @@ public:
         return line;
     }
     bool at_end() const { return pos_ >= bytes_.size(); }
+    qsizetype bytes_left() const { return bytes_.size() - pos_; }
 
 private:
     const QByteArray& bytes_;
@@ -256,12 +261,14 @@ Result_Test read_test(const QString& test_line, File_Lines& lines, const Column_
         fields.word(label);
         fields.integer(test.amount);
     }
-    // Tubes beyond those the grid can show are read past, not kept, so
-    // that the tests after them are read.
+    // A count beyond any file the reader takes is a damaged one: the tubes
+    // beyond are read past, so that the tests after them are read.
     const int32_t written = std::max(test.amount, 0);
     test.amount = std::min(written, Max_File_Tubes);
+    // A hint only: never a huge block for a count the rest of the file cannot hold.
+    const qsizetype expected_tubes = qMin<qsizetype>(test.amount, lines.bytes_left() / Shortest_Tube_Line_Bytes + 1);
     for (int c = 0; c < Result_Columns; ++c)
-        test.columns[size_t(c)].reserve(test.amount * (Tube_Fields[c].width + 2));
+        test.columns[size_t(c)].reserve(expected_tubes * (Tube_Fields[c].width + 2));
     QString field;
     for (int j = 0; j < test.amount; ++j)
         read_tube(lines.next_bytes(), test, centre, field);

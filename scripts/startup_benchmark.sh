@@ -2,8 +2,9 @@
 # Times the start-up of Zuna, from starting the program until its main window
 # is mapped and painted, and its peak memory, beside a bare Qt main window of
 # the same size and menu bar built in the same tree and build type. The two
-# run alternately; the figures are min / median / max, and the ratio of the
-# medians (goal: at most 1.3). Runs under a virtual display when none is set.
+# run alternately; the figures are min / median / max, and the ratios of the
+# medians of time and of memory beside their goal (at most 1.3 x each; a
+# figure fails nothing). Runs under a virtual display when none is set.
 # Usage: startup_benchmark.sh [runs]
 set -euo pipefail
 script=$(realpath "$0")
@@ -45,5 +46,10 @@ read -r _ bkb _ < <(stats "${bare_kb[@]}")
 echo "start-up to the first paint, $runs alternate runs each (min / median / max)"
 printf 'Zuna         %8.2f / %8.2f / %8.2f ms   peak memory %6d KiB\n' "$zmin" "$zmed" "$zmax" "$zkb"
 printf 'bare window  %8.2f / %8.2f / %8.2f ms   peak memory %6d KiB\n' "$bmin" "$bmed" "$bmax" "$bkb"
-awk -v z="$zmed" -v b="$bmed" -v zk="$zkb" -v bk="$bkb" \
-  'BEGIN { printf "ratio of the medians: time %.2f x (goal: at most 1.3 x), memory %.2f x\n", z / b, zk / bk }'
+# A figure beside its goal, in the form of the other benchmarks (tests/benchmark_goal.h).
+goal() {
+  awk -v what="$1" -v f="$2" -v unit="$3" -v g="$4" \
+    'BEGIN { printf "goal  %-46s %9.2f %-2s  at most %g %s: %s\n", what, f, unit, g, unit, f <= g ? "met" : "NOT MET" }'
+}
+goal "start-up time, ratio of the medians" "$(awk -v z="$zmed" -v b="$bmed" 'BEGIN { print z / b }')" x 1.3
+goal "peak memory, ratio of the medians" "$(awk -v z="$zkb" -v b="$bkb" 'BEGIN { print z / b }')" x 1.3

@@ -2,12 +2,15 @@
 // instrument, which runs as a program of its own and answers at once. It
 // prints the wall time of the dialog, the waits that the run's pacing
 // prescribes for the commands the instrument heard (the fixed sleeps and one
-// 50 ms poll per command), and the processor time of this program.
+// 50 ms poll per command), and the processor time of this program, each
+// beside its goal. Only a run that fails, or commands other than those the
+// run needs, fail the benchmark; a figure beyond its goal does not.
 //
 //   zuna_detection_benchmark [--tubes N]
 #include "app/main_form.h"
 #include "app/main_globals.h"
 #include "app/new_protocol_build.h"
+#include "benchmark_goal.h"
 #include "platform/application.h"
 #include "platform/message_boxes.h"
 #include "platform/serial_port_list.h"
@@ -213,8 +216,11 @@ int main(int argc, char** argv)
     std::printf("wall time        %8.3f s\n", wall);
     std::printf("prescribed waits %8.3f s  (sleeps %.3f s, polls %.3f s)\n", prescribed, waits.sleeps_ms / 1000,
                 waits.polls_ms / 1000);
-    std::printf("wall beyond      %8.3f s  = %.2f %% of the prescribed waits (goal: at most 2 %%)\n",
-                wall - prescribed, (wall - prescribed) * 100 / prescribed);
-    std::printf("processor time   %8.3f s  = %.2f %% of one core (goal: at most 2 %%)\n", cpu, cpu * 100 / wall);
-    return dialog.result() == QDialog::Accepted && boxes.boxes == 0 && commands.size() == needed ? 0 : 1;
+    std::printf("wall beyond      %8.3f s\n", wall - prescribed);
+    std::printf("processor time   %8.3f s\n", cpu);
+    const bool commands_met = print_goal(QString("commands sent for %1 tubes").arg(tubes).toUtf8().constData(),
+                                         double(commands.size()), "", double(needed), Goal::Exactly, 0);
+    print_goal("wall time beyond the prescribed waits", (wall - prescribed) * 100 / prescribed, "%", 2);
+    print_goal("processor time, of one core", cpu * 100 / wall, "%", 2);
+    return dialog.result() == QDialog::Accepted && boxes.boxes == 0 && commands_met ? 0 : 1;
 }

@@ -5,9 +5,11 @@
 #include "platform/string_grid.h"
 #include "result_file_sample.h"
 #include "platform/string_list.h"
+#include "results/print_command.h"
 #include "results/result_file.h"
 
 #include <QDir>
+#include <QtEndian>
 
 #include <chrono>
 #include <thread>
@@ -102,6 +104,67 @@ QByteArray handoff_file()
                "\x05\0\0\0" "0.20" "\0" "\x05\0\0\0" "0.10" "\0" "\x01\0\0\0" "\0" "\x01\0\0\0" "\0")
          // Z: eight zero limits, an empty note, zero values, no tubes
          + QByteArray(32, '\0') + raw("\x01\0\0\0" "\0") + QByteArray(36, '\0');
+}
+
+// A file of a test of 600 tubes, "t1" .. "t600" with samples "s1" .. "s600",
+// the last two background tubes, and a test of one tube after it.
+QByteArray six_hundred_tube_file()
+{
+    QString text = "Date:  5 March 2025,  9:05:02\r\nProtocol: 7 SN1\r\nOperator: Petrov\r\n"
+                   "Test: BIG 164\r\nLim: 1 2 3 4 5 6 7 8\r\nNote: n\r\nNorm: 1 2 3 4\r\nMax: 5 6 7 8\r\n"
+                   "Amount: 600\r\n";
+    for (int j = 1; j <= 600; ++j)
+        text += QString("t%1").arg(j).rightJustified(17) + QString("s%1").arg(j).rightJustified(15)
+              + QString(j > 598 ? "фон" : "+").rightJustified(11) + "    1.00    2.00\r\n";
+    text += "Test: NEXT 164\r\nLim: 1 2 3 4 5 6 7 8\r\nNote: \r\nNorm: 1 2 3 4\r\nMax: 5 6 7 8\r\nAmount: 1\r\n"
+            "               u1             s1          -    3.00    4.00\r\n$$$\r\n";
+    return to_cp1251(text);
+}
+
+// The seven column entries of every tube of each test of a hand-off file,
+// read by its layout; empty at the first item that runs past the end.
+std::vector<std::vector<QByteArray>> handoff_tube_entries(const QByteArray& bytes)
+{
+    qsizetype at = 0;
+    bool past_end = false;
+    const auto integer = [&] {
+        if (at + 4 > bytes.size()) {
+            past_end = true;
+            return 0;
+        }
+        at += 4;
+        return qFromLittleEndian<int32_t>(bytes.constData() + at - 4);
+    };
+    const auto text = [&] {
+        const int32_t n = integer();
+        if (n < 1 || at + n > bytes.size()) {
+            past_end = true;
+            return QByteArray();
+        }
+        at += n;
+        return bytes.mid(at - n, n - 1);
+    };
+    std::vector<std::vector<QByteArray>> tests;
+    text(), text(), text();  // title, protocol, operator
+    const int32_t count = integer();
+    text();  // test names
+    for (int32_t t = 0; t < count && !past_end; ++t) {
+        at += 8 * 4;
+        text();  // note
+        at += 8 * 4;
+        std::vector<QByteArray>& entries = tests.emplace_back();
+        const int32_t tubes = integer();
+        for (int32_t j = 0; j < tubes * Result_Columns && !past_end; ++j)
+            entries.push_back(text());
+    }
+    if (past_end || at != bytes.size())
+        return {};
+    return tests;
+}
+
+QSize fake_size(const QString& text, const Report_Font& font)
+{
+    return {int(text.size()) * font.size, 2 * font.size};
 }
 
 // Sets the working directory for the life of the object.
@@ -422,4 +485,49 @@ TEST_F(ExportCommands, TemplateIsOnlyReadAndChangesNothing)
     EXPECT_EQ(Meas_Complete, 1);
     EXPECT_EQ(Res_Saved, 0);
     EXPECT_EQ(From_File, 0);
+}
+
+// A test of more tubes than the grid shows is opened whole: the hand-off
+// and the printed report carry every tube.
+TEST_F(ExportCommands, AnOpenedTestOfSixHundredTubesIsHandedOffAndPrintedWhole)
+{
+    write("big.zun", six_hundred_tube_file());
+    {
+        Dialog_Script script;
+        script.answer(path("big.zun"));
+        form->Open_submenuClick();
+        EXPECT_EQ(script.unanswered(), 0);
+    }
+    ASSERT_EQ(From_File, 1);
+    EXPECT_EQ(Prot.Test_Amount[0], 600);
+    EXPECT_EQ(Prot.Test_Background[0], 2);
+    EXPECT_EQ(Prot.Test_Amount[1], 1);
+    EXPECT_EQ(form->GRID->Cells(0, 500).trimmed(), "t500");
+
+    install_spreadsheet_maker();
+    Working_Directory work(path("work"));
+    EXPECT_TRUE(hand_off().empty());
+    ASSERT_TRUE(wait_for_file(path("work/started.bin")));
+    const auto handed = handoff_tube_entries(read("work/started.bin"));
+    ASSERT_EQ(handed.size(), 2u);
+    ASSERT_EQ(handed[0].size(), 600u * Result_Columns);
+    for (int j = 0; j < 600; ++j) {
+        const auto tube = handed[0].begin() + j * Result_Columns;
+        ASSERT_EQ(tube[0], QString("t%1").arg(j + 1).toLatin1());
+        ASSERT_EQ(tube[1], QString("s%1").arg(j + 1).toLatin1());
+        ASSERT_EQ(tube[2], to_cp1251(QString(j >= 598 ? "фон" : "+"))) << j;
+    }
+    EXPECT_EQ(handed[1].size(), size_t(Result_Columns));
+
+    QStringList printed;
+    for (const Report_Page& page : layout_report(report_input_of(*form, QDateTime::currentDateTime()), {2000, 3000},
+                                                 fake_size))
+        for (const Report_Item& item : page.items)
+            if (const auto* text = std::get_if<Report_Text>(&item); text && text->text.startsWith(u's'))
+                printed << text->text;
+    QStringList samples;
+    for (int j = 1; j <= 600; ++j)
+        samples << QString("s%1").arg(j);
+    samples << "s1";  // NEXT's tube
+    EXPECT_EQ(printed, samples);
 }

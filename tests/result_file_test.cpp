@@ -190,33 +190,40 @@ TEST_F(SeparatorOverride, ReaderRules)
         EXPECT_EQ(file.tests[i].limits[7], 8);  // a full line is not completed
     }
 
-    // Tube counts are kept within 0..500; missing tube lines are empty.
+    // A negative tube count is none; tube lines missing at the file's end
+    // are empty tubes.
     const Result_File counts = read(header() + test_block("Test: N", "-5") + test_block("Test: M", "600"));
     EXPECT_EQ(counts.tests[0].amount, 0);
-    EXPECT_EQ(counts.tests[1].amount, 500);
-    EXPECT_EQ(counts.tests[1].columns[0], QString("\r\n").repeated(500));
+    EXPECT_EQ(counts.tests[1].amount, 600);
+    EXPECT_EQ(counts.tests[1].columns[0], QString("\r\n").repeated(600));
 
     // No more than 30 tests.
     const Result_File many = read(header() + test_block("Test: T", "0").repeated(31));
     EXPECT_EQ(many.tests.size(), 30u);
 }
 
-// A test of more tubes than the grid shows keeps its first 500; the rest of
-// its lines are read past, so the test after it is read in full.
-TEST_F(SeparatorOverride, TubesBeyondFiveHundredDoNotHideTheNextTest)
+// A test keeps every tube its count gives, however many more than the grid
+// shows, background tubes at its end included, and the test after it is
+// read in full.
+TEST_F(SeparatorOverride, EveryTubeTheCountGivesIsKept)
 {
     QString tubes;
     for (int j = 1; j <= 600; ++j)
-        tubes += QString::number(j).rightJustified(17) + "         Sample          +    1.00    2.00\r\n";
+        tubes += QString::number(j).rightJustified(17) + QString("s%1").arg(j).rightJustified(15)
+               + QString(j > 598 ? "фон" : "+").rightJustified(11) + "    1.00    2.00\r\n";
     const QString second = "                1             s2          -    3.00    4.00    5.00    6.00\r\n";
     const Result_File file =
         read(header() + test_block("Test: BIG 164", "600", tubes) + test_block("Test: NEXT 164", "1", second) + "$$$\r\n");
     ASSERT_EQ(file.tests.size(), 2u);
     const Result_Test& big = file.tests[0];
-    EXPECT_EQ(big.amount, 500);
-    EXPECT_EQ(Get_Line(big.columns[0], 499), "500");
-    EXPECT_EQ(Get_Line(big.columns[0], 500), "");
-    EXPECT_EQ(big.columns[1].count("\r\n"), 500);
+    EXPECT_EQ(big.amount, 600);
+    EXPECT_EQ(big.background, 2);
+    for (const QString& column : big.columns)
+        EXPECT_EQ(column.count("\r\n"), 600);
+    EXPECT_EQ(Get_Line(big.columns[0], 599), "600");
+    EXPECT_EQ(Get_Line(big.columns[1], 500), "s501");
+    EXPECT_EQ(Get_Line(big.columns[2], 598), "фон");
+    EXPECT_EQ(Get_Line(big.columns[4], 599), "2.00");
     const Result_Test& next = file.tests[1];
     EXPECT_EQ(next.name, "NEXT");
     EXPECT_EQ(next.amount, 1);
@@ -224,11 +231,28 @@ TEST_F(SeparatorOverride, TubesBeyondFiveHundredDoNotHideTheNextTest)
     const QString values[] = {"1", "s2", "-", "3.00", "4.00", "5.00", "6.00"};
     for (size_t c = 0; c < Result_Columns; ++c)
         EXPECT_EQ(next.columns[c], values[c] + "\r\n") << c;
+}
 
-    // A count far beyond the file's lines ends with the file.
-    const Result_File wild = read(header() + test_block("Test: W", "2000000000", tubes));
+// A count beyond what any file the reader takes can hold comes from a
+// damaged file: its test stops at that bound, the lines beyond are read
+// past, and tube lines missing at the file's end stay empty tubes.
+TEST_F(SeparatorOverride, ATubeCountBeyondAnyFileIsBounded)
+{
+    const QString next = test_block("Test: NEXT 164", "1", "                1\r\n");
+    const Result_File past = read(header() + test_block("Test: BIG", QString::number(Max_File_Tubes + 1),
+                                                        QString("x\r\n").repeated(Max_File_Tubes + 1))
+                                  + next);
+    ASSERT_EQ(past.tests.size(), 2u);
+    EXPECT_EQ(past.tests[0].amount, Max_File_Tubes);
+    EXPECT_EQ(past.tests[0].columns[0].count("\r\n"), Max_File_Tubes);
+    EXPECT_EQ(past.tests[1].name, "NEXT");
+    EXPECT_EQ(past.tests[1].columns[0], "1\r\n");
+
+    const Result_File wild = read(header() + test_block("Test: W", "2000000000", "1\r\n2\r\n"));
     ASSERT_EQ(wild.tests.size(), 1u);
-    EXPECT_EQ(wild.tests[0].amount, 500);
+    EXPECT_EQ(wild.tests[0].amount, Max_File_Tubes);
+    EXPECT_EQ(Get_Line(wild.tests[0].columns[0], 1), "2");
+    EXPECT_EQ(wild.tests[0].columns[6].count("\r\n"), Max_File_Tubes);
 }
 
 TEST_F(SeparatorOverride, FieldsThatCannotBeReadStayEmpty)

@@ -98,12 +98,40 @@ TEST_F(ResultGrid, WithoutAValidTestNothingIsIndexed)
     form->GRIDMouseDown(Qt::RightButton, 3, 0);
     EXPECT_EQ(Grid_Click_Flags[0], 0);
 
-    Prot.Test_Amount[0] = 501;
+    Prot.Test_Amount[0] = -1;
     form->TestEnable->addItems({"HBV"});
     EXPECT_EQ(form->Selected_Test(), -1);
     EXPECT_EQ(form->GRID->Cells(0, 1), "");
     EXPECT_EQ(form->Remark_label->text(), "");
     EXPECT_EQ(Prot.Col_Sample[0], "  Ivanov\r\n  Petrov\r\n  K-\r\n");
+}
+
+// A test may hold more tubes than the grid and the chart show: they show
+// its first 500, also after a resize.
+TEST_F(ResultGrid, ATestOfMoreTubesShowsItsFirstFiveHundred)
+{
+    fill_protocol();
+    QString tubes, values;
+    for (int j = 1; j <= 600; ++j) {
+        tubes += QString::number(j) + "\r\n";
+        values += "1.00\r\n";
+    }
+    Prot.Col_Tube[0] = Prot.Col_Sample[0] = tubes;
+    Prot.Col_Fam[0] = Prot.Col_Hex[0] = values;
+    Prot.Test_Amount[0] = 600;
+    form->TestEnable->addItems({"HBV", "MULTI"});
+    select(0);
+
+    TStringGrid* grid = form->GRID;
+    EXPECT_EQ(grid->RowCount(), 501);
+    EXPECT_EQ(grid->Cells(0, 500), "500");
+    EXPECT_TRUE(form->GRIDSelectCell(1, 500));
+    EXPECT_FALSE(form->GRIDSelectCell(1, 501));
+    for (const QVector<double>& bars : form->Chart_Data.bars)
+        EXPECT_EQ(bars.size(), 500);
+    form->FormResize();
+    EXPECT_EQ(grid->RowCount(), 501);
+    EXPECT_EQ(Prot.Test_Amount[0], 600);
 }
 
 TEST_F(ResultGrid, SampleEditIsWrittenBackAndSurvivesAChangeOfTest)

@@ -1,5 +1,6 @@
 #include "platform/storable_text_validator.h"
 #include "platform/string_grid.h"
+#include "zero_blank_font.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -158,14 +159,10 @@ TEST(StringGrid, CentredTextCountsTheBlanksThatMeasuringGave)
     QFont unhinted = font_of("DejaVu Serif", 9.3);  // advances in fractions of a pixel
     unhinted.setHintingPreference(QFont::PreferNoHinting);
     fonts.push_back(unhinted);
-    // Some pixel size small enough gives a blank no advance at all.
+    // Tiny pixel sizes of the installed fonts, whose blanks may have no advance.
     for (int pixels = 1; pixels <= 3; ++pixels)
         for (const char* family : {"Liberation Sans", "DejaVu Sans", "Liberation Mono"})
             fonts.push_back(font_of(family, 0, pixels));
-    const bool zero_blank = std::any_of(fonts.begin(), fonts.end(), [](const QFont& font) {
-        return QFontMetrics(font).horizontalAdvance(" ") == 0 && QFontMetrics(font).horizontalAdvance("12") > 0;
-    });
-    EXPECT_TRUE(zero_blank) << "no font of the table has a blank of 0 pixels";
 
     const QString texts[] = {"", "1", " 12 ", "A_1", "Иванов", "фон", "3.50", "-0.5", "Специфика",
                              "1234567890123456789012345", "a b  c", "\t x"};
@@ -192,6 +189,12 @@ TEST(StringGrid, CentredTextCountsTheBlanksThatMeasuringGave)
     };
     for (const QFont& font : fonts)
         compare(font, widths, texts);
+    // A blank of no advance at all, whatever fonts the machine has: every
+    // run of blanks measures 0 (measuring runs of up to 1000 is slow).
+    const QFont zero_blank = zero_blank_font(11);
+    ASSERT_EQ(QFontMetricsF(zero_blank).horizontalAdvance(QString(1000, u' ')), 0);
+    ASSERT_GT(QFontMetrics(zero_blank).horizontalAdvance("12"), 0);
+    compare(zero_blank, {0, 17, 124}, texts);
     // Wide columns, up to the longest run of blanks (measuring them is slow).
     for (const QFont& font : {fonts[0], fonts[4]})
         compare(font, {2500, 70000}, std::vector<QString>{"", "3.50"});
