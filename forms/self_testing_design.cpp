@@ -1,6 +1,7 @@
 #include "forms/self_testing_design.h"
 
 #include "forms/design_controls.h"
+#include "platform/caption_fit.h"
 
 void Self_Testing_Design::Setup_Design(QDialog* form)
 {
@@ -9,7 +10,7 @@ void Self_Testing_Design::Setup_Design(QDialog* form)
     form->setFixedSize(328, 58);
     form->setFont(design_font(true));
 
-    Text_Wait = new QLabel("...", form);
+    Text_Wait = as_caption(new QLabel("...", form));
     Text_Wait->setGeometry(16, 20, 300, 18);
 
     Timer1 = precise_timer(form, 300);
