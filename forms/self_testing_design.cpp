@@ -2,11 +2,14 @@
 
 #include "forms/design_controls.h"
 #include "platform/caption_fit.h"
+#include "platform/window_title.h"
 
 void Self_Testing_Design::Setup_Design(QDialog* form)
 {
     form->setObjectName("TForm_SelfTesting");
+    // An untitled tool window without border icons.
     form->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    set_window_title(form, QString());
     form->setFixedSize(328, 58);
     form->setFont(design_font(true));
 
