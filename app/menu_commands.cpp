@@ -8,7 +8,6 @@
 #include "app/num_form.h"
 #include "app/operator_form.h"
 #include "app/test_form.h"
-#include "platform/caption_fit.h"
 #include "platform/message_boxes.h"
 #include "platform/string_grid.h"
 
@@ -218,5 +217,4 @@ void TMain_Form::Set_Language()
         GRID->Set_Cell(c, 0, Center_In_GRID(QString::fromUtf8(titles[c][english]), c));
     Logo_rus->setVisible(!english);
     Logo_eng->setVisible(english);
-    fit_captions(this);  // the other language's captions may be longer
 }

@@ -1,6 +1,7 @@
 #include "forms/console_form_design.h"
 
 #include "forms/design_controls.h"
+#include "platform/caption_fit.h"
 #include "platform/status_bar.h"
 #include "platform/tcolor.h"
 #include "service/console_chart.h"
@@ -19,7 +20,7 @@ QFrame* panel(QWidget* parent, QRect geometry)
 
 QToolButton* speed_button(QWidget* parent, const QString& caption, QRect geometry)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = as_caption(new QToolButton(parent));
     button->setText(caption);
     button->setGeometry(geometry);
     button->setCheckable(true);
@@ -113,7 +114,7 @@ void Console_Form_Design::Setup_Design(QDialog* form)
     Test_Button->setFont(design_font(true));
     paint_text(Test_Button, 0x800000);  // navy
 
-    sts_cycle = new QCheckBox("sts_cycle", form);
+    sts_cycle = as_caption(new QCheckBox("sts_cycle", form));
     sts_cycle->setGeometry(8, 496, 120, 17);
 
     Panel_Values = panel(form, {203, 0, 543, 236});
@@ -163,12 +164,12 @@ void Console_Form_Design::Setup_Design(QDialog* form)
     Edit_SearchPosition = edit(Panel_Chart, "1", {494, 33, 42, 20});
     Edit_StepPosition = edit(Panel_Chart, "1", {494, 59, 42, 20});
     design_label(Panel_Chart, "   Показать:  ", 410, 88);
-    Mark_Fam = new QCheckBox("Показать рез-т", Panel_Chart);
+    Mark_Fam = as_caption(new QCheckBox("Показать рез-т", Panel_Chart));
     Mark_Fam->setGeometry(414, 106, 124, 17);
     Mark_Fam->setChecked(true);
     static const char* const view_captions[] = {"Fam", "Hex", "Rox", "Cy5"};
     for (int k = 0; k < 4; ++k) {
-        View[size_t(k)] = new QCheckBox(view_captions[k], Panel_Chart);
+        View[size_t(k)] = as_caption(new QCheckBox(view_captions[k], Panel_Chart));
         View[size_t(k)]->setGeometry(414, 126 + 18 * k, 60, 17);
         View[size_t(k)]->setChecked(true);
         View[size_t(k)]->setProperty("Tag", k);

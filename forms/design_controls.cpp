@@ -1,5 +1,6 @@
 #include "forms/design_controls.h"
 
+#include "platform/caption_fit.h"
 #include "platform/tcolor.h"
 
 #include <QDialog>
@@ -56,7 +57,7 @@ void set_background(QWidget* widget, unsigned color)
 
 QLabel* design_label(QWidget* parent, const QString& caption, int left, int top)
 {
-    auto* label = new QLabel(caption, parent);
+    auto* label = as_caption(new QLabel(caption, parent));
     label->move(left, top);
     label->adjustSize();
     return label;
@@ -64,7 +65,7 @@ QLabel* design_label(QWidget* parent, const QString& caption, int left, int top)
 
 QPushButton* design_button(QWidget* parent, const QString& caption, QRect geometry)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = as_caption(new QPushButton(caption, parent));
     button->setGeometry(geometry);
     button->setAutoDefault(false);
     return button;

@@ -3,6 +3,7 @@
 #include "forms/animation_box.h"
 #include "forms/design_controls.h"
 #include "platform/anchors.h"
+#include "platform/caption_fit.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/tcolor.h"
@@ -125,7 +126,7 @@ void Measure_Form_Design::Setup_Design(QDialog* form)
     Dialog->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     set_background(Dialog, clWhite);
     set_anchors(Dialog, akLeft | akBottom);
-    Attention = new QLabel("Внимание!", Dialog);
+    Attention = as_caption(new QLabel("Внимание!", Dialog));
     Attention->setGeometry(6, 4, 120, 16);
     Attention->setStyleSheet("color: #d00000;");
     Attention->hide();

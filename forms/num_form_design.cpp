@@ -1,13 +1,14 @@
 #include "forms/num_form_design.h"
 
 #include "forms/design_controls.h"
+#include "platform/caption_fit.h"
 
 namespace {
 
 template <typename Control>
 Control* control(QWidget* parent, const QString& caption, QRect geometry)
 {
-    auto* c = new Control(caption, parent);
+    auto* c = as_caption(new Control(caption, parent));
     c->setGeometry(geometry);
     c->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
     return c;

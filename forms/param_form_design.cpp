@@ -1,6 +1,7 @@
 #include "forms/param_form_design.h"
 
 #include "forms/design_controls.h"
+#include "platform/caption_fit.h"
 #include "platform/tcolor.h"
 #include "platform/up_down.h"
 
@@ -81,10 +82,10 @@ void Param_Form_Design::Setup_Design(QDialog* form)
 
     GroupBox1 = new QGroupBox(form);
     GroupBox1->setGeometry(16, row_top(8) + 2, 378, 56);
-    enable_multiplex = new QCheckBox("    Использование коммутатора К-232", GroupBox1);
+    enable_multiplex = as_caption(new QCheckBox("    Использование коммутатора К-232", GroupBox1));
     enable_multiplex->setGeometry(12, 8, 350, 17);
     enable_multiplex->setEnabled(false);
-    disable_BK = new QCheckBox("    Отключение из рассмотрения ВК", GroupBox1);
+    disable_BK = as_caption(new QCheckBox("    Отключение из рассмотрения ВК", GroupBox1));
     disable_BK->setGeometry(12, 31, 350, 17);
     disable_BK->setEnabled(false);
 
@@ -94,7 +95,7 @@ void Param_Form_Design::Setup_Design(QDialog* form)
     Panel1->setFocusPolicy(Qt::ClickFocus);
 
     Ok_Button = design_button(form, "Ok", {190, 309, 97, 25});
-    Cancel_Button = new QToolButton(form);
+    Cancel_Button = as_caption(new QToolButton(form));
     Cancel_Button->setText("Отмена");
     Cancel_Button->setGeometry(297, 309, 97, 25);
     Cancel_Button->setFocusPolicy(Qt::NoFocus);  // a speed button takes no focus

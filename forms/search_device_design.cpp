@@ -1,6 +1,7 @@
 #include "forms/search_device_design.h"
 
 #include "forms/main_form_design.h"
+#include "platform/caption_fit.h"
 #include "platform/pictures.h"
 
 void Search_Device_Design::Setup_Design(QWidget* form)
@@ -16,6 +17,6 @@ void Search_Device_Design::Setup_Design(QWidget* form)
     PaintBox_Search->setAlignment(Qt::AlignCenter);
     PaintBox_Search->setPixmap(picture_icon(Picture::Diagnostics).pixmap(16, 16));
 
-    Text_Wait = new QLabel("Поиск прибора!  Ждите ...", form);
+    Text_Wait = as_caption(new QLabel("Поиск прибора!  Ждите ...", form));
     Text_Wait->setGeometry(56, 21, 260, 18);
 }

@@ -2,6 +2,7 @@
 #include "forms/design_controls.h"
 
 #include "forms/main_form_design.h"
+#include "platform/caption_fit.h"
 #include "platform/combo_box.h"
 #include "platform/pictures.h"
 #include "platform/tcolor.h"
@@ -108,9 +109,9 @@ void Test_Form_Design::Setup_Design(QDialog* form)
     Default_Button = design_button(Border_Value, "Восстановить начальные значения", {12, 152, 224, 25});
     Default_Button->setIcon(form->style()->standardIcon(QStyle::SP_BrowserReload));
 
-    View_DefaultLim = new QCheckBox("  Показать значения по умолчанию", form);
+    View_DefaultLim = as_caption(new QCheckBox("  Показать значения по умолчанию", form));
     View_DefaultLim->setGeometry(278, 204, 242, 17);
-    Change_DefValue = new QCheckBox("  Изменить значения по умолчанию", form);
+    Change_DefValue = as_caption(new QCheckBox("  Изменить значения по умолчанию", form));
     Change_DefValue->setGeometry(278, 226, 242, 17);
     Change_DefValue->setEnabled(false);
 }

@@ -1,15 +1,29 @@
 #pragma once
 // Captions are placed by design at fixed sizes; a longer caption of the other
-// language or a larger font must still be read whole. A control whose text
+// language or a larger font must still be read whole. A caption whose text
 // no longer fits grows to its text, keeping its place (a right-aligned one
-// keeps its right edge, a centred one its centre); none ever shrinks.
+// keeps its right edge, a centred one its centre) as far as its neighbours
+// leave room, and moves aside where a neighbour is in the way; none ever
+// shrinks below its text. Only the design's own captions are fitted: a field
+// that shows data (a name, a note, a value) keeps its design size whatever
+// it holds.
 class QApplication;
 class QWidget;
 
-// Widens the labels, buttons and check boxes of `window` that are placed by
-// hand (not by a layout) where their text is wider than they are.
-void fit_captions(QWidget* window);
+// Marks a label, button or check box whose text is one of the design's
+// captions, so that it is fitted.
+void mark_caption(QWidget* control);
+bool is_caption(const QWidget* control);
 
-// Fits the captions of every window of the program when it is shown and
-// after its font changed, once the handlers of that event have set them.
+// Marks `control` as a caption and returns it.
+template <typename Control>
+Control* as_caption(Control* control)
+{
+    mark_caption(control);
+    return control;
+}
+
+// Fits the captions of every window of the program once its handlers have
+// set them: after the window or a control is shown, and after any control's
+// text or font changed (which asks its holder to lay it out again).
 void keep_captions_fitted(QApplication& application);

@@ -1,5 +1,7 @@
 #include "platform/message_boxes.h"
 
+#include "platform/window_title.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -162,10 +164,8 @@ std::unique_ptr<QMessageBox> Message_Box_Window(const QString& caption, const QS
                                                 const std::vector<Button_Label>& buttons, int default_answer,
                                                 QWidget* parent)
 {
-    // Qt puts the program's name in the title bar of a window without a
-    // title; a single blank shows nothing and keeps it out.
-    const QString title = caption.isEmpty() ? QStringLiteral(" ") : caption;
-    auto box = std::make_unique<QMessageBox>(qt_icon(icon), title, text, QMessageBox::NoButton, parent);
+    auto box = std::make_unique<QMessageBox>(qt_icon(icon), QString(), text, QMessageBox::NoButton, parent);
+    set_window_title(box.get(), caption);
     for (const Button_Label& b : buttons) {
         const auto role = b.answer == IDCANCEL ? QMessageBox::RejectRole
                         : b.answer == IDNO     ? QMessageBox::NoRole

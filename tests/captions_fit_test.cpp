@@ -1,21 +1,13 @@
-// Every caption of every window can be read whole, in both languages: no
-// label, button or check box is narrower than its text, nor cut off by the
-// panel that holds it.
-#include "app/color_form.h"
-#include "app/new_form.h"
-#include "app/num_form.h"
-#include "app/operator_form.h"
-#include "app/test_form.h"
+// Every caption of every window can be read whole, in both languages and
+// with the fonts a user may choose: no label, button or check box is
+// narrower than its text, cut off by the panel that holds it, or laid over
+// another control. A field that shows data keeps its design place whatever
+// it holds.
 #include "forms/design_controls.h"
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
-#include "run/measure_form.h"
-#include "run/search_window.h"
-#include "service/check_form.h"
-#include "service/console_form.h"
-#include "service/param_form.h"
-#include "service/self_testing.h"
-#include "service/testing_form.h"
+#include "platform/caption_fit.h"
+#include "program_windows.h"
+#include "serve_events.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,7 +20,6 @@
 #include <QTextDocument>
 #include <QToolButton>
 
-#include <functional>
 
 namespace {
 
@@ -117,66 +108,188 @@ QStringList clipped_captions(const QWidget& window)
     return clipped;
 }
 
-class Captions : public Main_Form_Test {};
+// Captions that lie over another control of their holder that the user sees
+// (one that holds the caption wholly is its ground).
+QStringList covering_captions(const QWidget& window)
+{
+    QStringList covering;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!is_caption(control) || !control->isVisibleTo(&window) || control->window() != &window)
+            continue;
+        for (const QObject* child : control->parentWidget()->children()) {
+            const auto* other = qobject_cast<const QWidget*>(child);
+            if (other && other != control && !other->isWindow() && other->isVisibleTo(&window)
+                && other->geometry().intersects(control->geometry())
+                && !other->geometry().contains(control->geometry()))
+                covering << QString("\"%1\" over %2 \"%3\"")
+                                .arg(control->property("text").toString(), other->metaObject()->className(),
+                                     other->property("text").toString());
+        }
+    }
+    return covering;
+}
+
+// Lets the handlers of a shown window, and the fitting after them, run.
+void settle()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+}
+
+class Captions : public Main_Form_Test {
+protected:
+    // The fonts a window meets: the design font, the bold font the colours
+    // dialog gives, and a wider font where Times New Roman is missing (Qt's
+    // sans font, bold).
+    std::vector<std::pair<QFont, const char*>> fonts() const
+    {
+        QFont wide("MS Sans Serif");
+        wide.setPointSize(8);
+        wide.setBold(true);
+        return {{form->font(), ""}, {design_font(true), ", bold font"}, {wide, ", wide font"}};
+    }
+
+    // As the colours dialog's Ok leaves the shown main window: its font and
+    // every caption in the chosen language.
+    void choose(const QFont& font, int language)
+    {
+        Language = language;
+        form->setFont(font);
+        form->Set_Language();
+        settle();
+    }
+};
 
 } // namespace
 
 TEST_F(Captions, EveryCaptionFitsItsRoomInBothLanguages)
 {
-    Dialog_Script boxes;  // the console's and the measuring window's port questions
+    Dialog_Script boxes;  // the console's and the detection window's port questions
     Com_Port = -1;
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
-        {"new protocol", [&] { return std::make_unique<TNew_Form>(form.get()); }},
-        {"tests", [&] { return std::make_unique<TTest_Form>(form.get()); }},
-        {"operators", [&] { return std::make_unique<TOperator_Form>(form.get()); }},
-        {"numbering", [&] { return std::make_unique<TNum_Form>(form.get()); }},
-        {"colours", [&] { return std::make_unique<TColor_Form>(form.get()); }},
-        {"device parameters", [&] { return std::make_unique<TParam_Form>(form.get()); }},
-        {"threshold check", [&] { return std::make_unique<TForm_Check>(form.get()); }},
-        {"self-test", [&] { return std::make_unique<TForm_SelfTesting>(form.get()); }},
-        {"search", [&] {
-             auto w = std::make_unique<TForm_SearchDevice>(form.get());
-             w->FormShow();
-             return w;
-         }},
-        {"device test", [&] {
-             auto w = std::make_unique<TForm_Testing>(form.get());
-             w->FormActivate();
-             w->Timer_start->stop();
-             return w;
-         }},
-        {"console", [&] { return std::make_unique<TForm1>(form.get()); }},
-        {"detection", [&] {
-             auto w = std::make_unique<TMeasure_Form>(form.get());
-             w->FormActivate();
-             return w;
-         }},
-    };
-    // As designed, and with the bold font after the colours dialog.
-    // The colours dialog's Ok gives the main window, and so every set-up
-    // dialog, the colours dialog's own bold font.
-    const QFont chosen = design_font(true);
-    // A wider font, where Times New Roman is missing: Qt's sans font, bold.
-    QFont wide("MS Sans Serif");
-    wide.setPointSize(8);
-    wide.setBold(true);
-    for (const QFont& font : {form->font(), chosen, wide}) {
+    const std::vector<Program_Window> windows = program_windows(*form, boxes);
+    form->show();
+    for (const auto& [font, font_name] : fonts()) {
         for (int language : {0, 1}) {
-            Language = language;
-            form->setFont(font);
-            form->Set_Language();
-            form->show();
-            QApplication::processEvents();
-            const QString when = QString(language ? "English" : "Russian") + (font == chosen ? ", bold font" : font == wide ? ", wide font" : "");
-            EXPECT_EQ(clipped_captions(*form).join('\n').toStdString(), "") << when.toStdString();
-            for (const auto& [name, open] : windows) {
+            choose(font, language);
+            const std::string when = (language ? "English" : "Russian") + std::string(font_name);
+            EXPECT_EQ(clipped_captions(*form).join('\n').toStdString(), "") << when;
+            EXPECT_EQ(covering_captions(*form).join('\n').toStdString(), "") << when;
+            for (const auto& [name, open, activated] : windows) {
                 const std::unique_ptr<QWidget> window = open();
                 window->show();
-                QApplication::processEvents();
-                EXPECT_EQ(clipped_captions(*window).join('\n').toStdString(), "") << name << ", " << when.toStdString();
+                window->activateWindow();
+                ASSERT_TRUE(serve_until([&] { return activated(*window); }, std::chrono::seconds(10))) << name;
+                settle();
+                EXPECT_EQ(clipped_captions(*window).join('\n').toStdString(), "") << name << ", " << when;
+                EXPECT_EQ(covering_captions(*window).join('\n').toStdString(), "") << name << ", " << when;
                 window->hide();
             }
         }
     }
     Language = 0;
+}
+
+TEST_F(Captions, DataFieldsKeepTheirPlaceWhateverTheyHold)
+{
+    Dialog_Script boxes;  // start-up without settings
+    // An open protocol whose operator and note are longer than their fields.
+    Prot.Col_Tube[0] = "1/7\r\n";
+    Prot.Col_Sample[0] = "\r\n";
+    Prot.Test_Amount[0] = 1;
+    Prot.Test_Note[0] = "A note longer than the window is wide, as an operator may type it: the batch, the"
+                        " kit's lot, where the samples came from and what the doctor asked to be told first";
+    form->TestEnable->addItems({"HBV"});
+    form->TestEnable->setVisible(true);
+    form->TestEnable->setCurrentIndex(0);
+    form->show();
+    form->TestEnableExit();
+    form->Operator_label->setText("Konstantinopolsky-Rimsky-Korsakov");
+    const QRect operator_place = form->Operator_label->geometry();
+    const int note_top = form->Remark_label->y();
+    const int note_height = form->Remark_label->height();
+    for (const auto& [font, font_name] : fonts()) {
+        for (int language : {0, 1}) {
+            choose(font, language);
+            const std::string when = (language ? "English" : "Russian") + std::string(font_name);
+            EXPECT_EQ(form->Operator_label->geometry(), operator_place) << when;
+            EXPECT_FALSE(form->Remark_label->wordWrap()) << when;
+            EXPECT_EQ(form->Remark_label->y(), note_top) << when;
+            EXPECT_EQ(form->Remark_label->height(), note_height) << when;
+            EXPECT_EQ(covering_captions(*form).join('\n').toStdString(), "") << when;
+        }
+    }
+    Language = 0;
+}
+
+// A caption set after its window is shown, as a window's activation sets
+// them, between fields that show data: it grows to its text into the room
+// its neighbours leave, moving aside where one is in the way, and the fields
+// keep their places whatever they hold.
+TEST(Caption_Fit, ACaptionGrowsIntoFreeRoomAndNoFieldGrows)
+{
+    struct Row {
+        const char* what;
+        QRect caption;
+        Qt::Alignment alignment;
+        QRect left_field, right_field;
+    };
+    const Row rows[] = {
+        {"room on the right", {60, 10, 20, 17}, Qt::AlignLeft, {0, 10, 50, 17}, {250, 10, 50, 17}},
+        {"a field close on the right", {60, 10, 20, 17}, Qt::AlignLeft, {0, 10, 20, 17}, {130, 10, 170, 17}},
+        {"centred, a field close on the left", {60, 10, 20, 17}, Qt::AlignHCenter, {0, 10, 58, 17}, {250, 10, 50, 17}},
+        {"right-aligned, a field close on the left", {60, 10, 20, 17}, Qt::AlignRight, {0, 10, 58, 17}, {250, 10, 50, 17}},
+    };
+    for (const Row& row : rows) {
+        QWidget window;
+        window.setFixedSize(300, 40);
+        auto* left = new QLabel("A name far longer than its field", &window);
+        left->setGeometry(row.left_field);
+        auto* right = new QLabel("A note far longer than its field", &window);
+        right->setGeometry(row.right_field);
+        auto* caption = as_caption(new QLabel("Op:", &window));
+        caption->setGeometry(row.caption);
+        caption->setAlignment(row.alignment);
+        window.show();
+        caption->setText("Operator name:");
+        settle();
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << row.what;
+        EXPECT_EQ(caption->y(), row.caption.y()) << row.what;
+        EXPECT_FALSE(caption->geometry().intersects(left->geometry())) << row.what;
+        EXPECT_FALSE(caption->geometry().intersects(right->geometry())) << row.what;
+        EXPECT_EQ(left->geometry(), row.left_field) << row.what;
+        EXPECT_EQ(right->geometry(), row.right_field) << row.what;
+    }
+}
+
+// A caption with no room for its text anywhere keeps what room it has, and
+// its fitting comes to rest instead of asking for itself again and again.
+TEST(Caption_Fit, ACaptionWithoutRoomComesToRest)
+{
+    QWidget window;
+    window.setFixedSize(100, 40);
+    auto* left = new QLabel("name", &window);
+    left->setGeometry(0, 0, 10, 17);
+    auto* right = new QLabel("note", &window);
+    right->setGeometry(60, 0, 40, 17);
+    auto* below = new QLabel("value", &window);
+    below->setGeometry(0, 19, 100, 21);
+    auto* caption = as_caption(new QLabel("A caption far too long for any room", &window));
+    caption->setGeometry(12, 0, 30, 17);
+    window.show();
+    settle();
+
+    struct Layout_Requests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    qApp->installEventFilter(&requests);
+    for (int pass = 0; pass < 20; ++pass)
+        QApplication::processEvents();
+    EXPECT_EQ(requests.count, 0);
+    for (const QLabel* field : {left, right, below})
+        EXPECT_FALSE(caption->geometry().intersects(field->geometry())) << field->text().toStdString();
 }

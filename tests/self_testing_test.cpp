@@ -36,7 +36,7 @@ protected:
         script.answer(Dialog_Script::Modal_Answer([&](QDialog& dialog) {
             auto& window = static_cast<TForm_SelfTesting&>(dialog);
             EXPECT_EQ(Form_SelfTesting, &window);
-            EXPECT_EQ(window.windowTitle(), "");
+            EXPECT_TRUE(window.windowTitle().trimmed().isEmpty());
             QTimer::singleShot(40s, &window, [&] {
                 ADD_FAILURE() << "the self-test window stayed open";
                 window.accept();
