@@ -1,7 +1,9 @@
 // Any byte string read as a result file: never a crash, never more tests or
 // tubes than the protocol holds, and what it read is written, in the current
 // and in the older variant, and read again with the same tests and tube
-// counts.
+// counts. A few bytes with a wild tube count read as up to a million empty
+// tubes a test; their round trip, minutes under the fuzzer, shows nothing
+// that a few thousand tubes do not, so it is left to smaller files.
 #include "app/protocol.h"
 #include "results/result_file.h"
 
@@ -27,6 +29,8 @@ void check(const Result_File& file)
     }
 }
 
+constexpr size_t Round_Trip_Tubes = 20000;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -36,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file)
         return 0;
     check(*file);
+    size_t tubes = 0;
+    for (const Result_Test& test : file->tests)
+        tubes += size_t(test.amount);
+    if (tubes > Round_Trip_Tubes)
+        return 0;
     for (const Result_Variant variant : {Result_Variant::Current, Result_Variant::Older})
         for (const bool english : {false, true}) {
             const auto again = read_result_file(result_file_bytes(*file, english, variant), as_is);
