@@ -64,13 +64,15 @@ require_display() {
     [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-wayland}
     return
   fi
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  local named=()
+  [ -z "${DISPLAY:-}" ] || named+=("DISPLAY=$DISPLAY")
+  [ -z "${WAYLAND_DISPLAY:-}" ] || named+=("WAYLAND_DISPLAY=$WAYLAND_DISPLAY")
+  if [ ${#named[@]} -eq 0 ]; then
     echo "Zuna is a desktop program and needs a graphical display, but neither DISPLAY nor" >&2
     echo "WAYLAND_DISPLAY is set. Run this command from a desktop session." >&2
   else
-    echo "Zuna is a desktop program and needs a graphical display, but the one named here" >&2
-    echo "(DISPLAY=${DISPLAY:-} WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-}) does not answer. Run this" >&2
-    echo "command from a desktop session." >&2
+    echo "Zuna is a desktop program and needs a graphical display, but no display answers" >&2
+    echo "at ${named[*]}. Run this command from a desktop session." >&2
   fi
   exit 1
 }
