@@ -60,8 +60,8 @@ require_display() {
     return
   fi
   if [ -n "${WAYLAND_DISPLAY:-}" ] && wayland_answers; then
-    # No X display to fall back on: Qt is to use the Wayland one.
-    [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-wayland}
+    # No X display answers: Qt is to use the Wayland one.
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-wayland}
     return
   fi
   local named=()

@@ -126,15 +126,16 @@ protected:
 
 TEST(QtTranslations, StandardDialogsSpeakTheDesktopsLanguage)
 {
-    const QStringList english = file_dialog_texts();
-    ASSERT_EQ(english.mid(0, 3).join(", ").toStdString(), "Look in:, File &name:, Files of type:");
+    // As this process's own desktop has them.
+    const QStringList before = file_dialog_texts();
+    ASSERT_FALSE(before.join(' ').contains("(no ")) << before.join(", ").toStdString();
     EXPECT_EQ(install_qt_translations(QLocale(QLocale::English, QLocale::UnitedStates)), nullptr);
 
     {
         const auto russian = install_qt_translations(Russian_Desktop);
         ASSERT_NE(russian, nullptr) << "Qt's translations are not installed";
         const QStringList texts = file_dialog_texts();
-        ASSERT_EQ(texts.size(), english.size());
+        ASSERT_EQ(texts.size(), before.size());
         for (const QString& text : texts)
             EXPECT_TRUE(has_cyrillic(text)) << text.toStdString();
 
@@ -142,7 +143,7 @@ TEST(QtTranslations, StandardDialogsSpeakTheDesktopsLanguage)
         colours.setOption(QColorDialog::DontUseNativeDialog);
         EXPECT_TRUE(button_texts(colours).contains(QString("Отмена")));
     }
-    EXPECT_EQ(file_dialog_texts().join(", ").toStdString(), english.join(", ").toStdString())
+    EXPECT_EQ(file_dialog_texts().join(", ").toStdString(), before.join(", ").toStdString())
         << "gone with the translator";
 }
 

@@ -113,8 +113,11 @@ expect_holds "instrument announced" "$out" "on /dev/pts/sim, offered as COM301"
 [ -e "$tree/build/app/Set.ini" ] || fail "starter settings not brought"
 
 # (e) Quoted words of ZUNA_SIM_ARGS stay together; a quote left open is said.
-run -- WAYLAND_DISPLAY=wayland-test "ZUNA_SIM_ARGS=--profile \"ZUNA V3.3\" --key-at 0 --readings '1, 2'"
+# (An X display that does not answer beside a Wayland one that does: Wayland.)
+run -- DISPLAY=:$free_x WAYLAND_DISPLAY=wayland-test \
+  "ZUNA_SIM_ARGS=--profile \"ZUNA V3.3\" --key-at 0 --readings '1, 2'"
 expect_eq "status with instrument options" 0 "$status"
+expect_eq "platform beside a silent X display" 1 "$(logged "zuna platform [wayland]")"
 expect_eq "instrument arguments" "[--profile] [ZUNA V4.4] [--port-file] [--profile] [ZUNA V3.3] [--key-at] [0] [--readings] [1, 2]" \
   "$(grep '^sim arg' "$log" | grep -v -F /port | sed 's/^sim arg //' | paste -sd ' ')"
 run -- WAYLAND_DISPLAY=wayland-test "ZUNA_SIM_ARGS=--profile \"ZUNA V3.3"
@@ -125,7 +128,7 @@ expect_eq "instrument started with a quote left open" 0 "$(logged "sim arg")"
 # An X display that answers, under a virtual X server.
 if command -v xvfb-run >/dev/null; then
   : >"$log"
-  out=$(cd "$work/elsewhere" && env -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" TMPDIR="$work/tmp" ZUNA_SIM=off \
+  out=$(cd "$work/elsewhere" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" TMPDIR="$work/tmp" ZUNA_SIM=off \
     timeout 60 xvfb-run -a bash "$tree/scripts/run.sh" 2>&1)
   status=$?
   expect_eq "status under a virtual X display ($out)" 0 "$status"
