@@ -2,6 +2,7 @@
 
 #include "platform/caption_fit.h"
 #include "platform/message_boxes.h"
+#include "platform/qt_translations.h"
 
 #include <clocale>
 #include <exception>
@@ -15,6 +16,7 @@ Zuna_Application::Zuna_Application(int& argc, char** argv) : QApplication(argc, 
 {
     use_c_numeric_locale();
     setApplicationName("Zuna");
+    qt_translations_ = install_qt_translations(QLocale::system());
     keep_captions_fitted(*this);
 }
 

@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev
-          fonts-liberation2 locales xvfb xauth)
+          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev qt6-translations-l10n
+          qt6-wayland fonts-liberation2 locales xvfb xauth x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do

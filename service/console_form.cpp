@@ -339,14 +339,15 @@ void TForm1::Cycle_Click()
 
 void TForm1::Continue_cmdClick(QToolButton* toggle)
 {
-    const int mode = toggle->property("Tag").toInt();
-    Inputs.Cycle_Mode = mode;
     // A measuring cycle runs to its end with the commands locked, the
-    // threshold check's and the repeated ones too.
+    // threshold check's and the repeated ones too; a refused toggle leaves
+    // the running cycle its mode.
     if (Cycle_->isChecked() || Inputs.Measuring) {
         toggle->setChecked(false);
         return;
     }
+    const int mode = toggle->property("Tag").toInt();
+    Inputs.Cycle_Mode = mode;
     Bar_Index[0] = Chart_Positions;
     const bool down = toggle->isChecked();
     Control->setEnabled(!down);

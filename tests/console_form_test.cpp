@@ -476,17 +476,44 @@ TEST_F(Service_Console, ClosingDuringACycleStopsItAtOnce)
     }
 }
 
-TEST_F(Service_Console, PositionToggleWhileACycleIsDownOnlyChangesTheMode)
+TEST_F(Service_Console, RefusedPositionToggleChangesNothing)
 {
+    const auto press_every_toggle = [&](const char* when) {
+        const bool unlocked = console->Control->isEnabled();
+        for (QToolButton* toggle : {console->Continue_cmd, console->Search_Position, console->Step_Position}) {
+            toggle->click();
+            EXPECT_FALSE(toggle->isChecked()) << when;
+            EXPECT_EQ(console->Inputs.Cycle_Mode, 0) << when;
+            EXPECT_EQ(console->Control->isEnabled(), unlocked) << when;
+        }
+    };
+
+    // The cycle's toggle down, no cycle started: nothing is sent.
     start_instrument();
     open_console();
     console->Cycle_->setChecked(true);
-    console->Continue_cmd->click();
-    EXPECT_FALSE(console->Continue_cmd->isChecked());
-    EXPECT_EQ(console->Inputs.Cycle_Mode, 1);
-    EXPECT_TRUE(console->Control->isEnabled());
+    press_every_toggle("toggle down");
     serve_for(300ms);
     EXPECT_TRUE(heard().empty());
+    console.reset();
+    ports.reset();
+    instrument.reset();
+
+    // A cycle measuring: it ends as the cycle it is, and as an ordinary cycle ends.
+    start_instrument();
+    open_console();
+    console->N_Pump->setText("3");
+    Dialog_Script script;
+    script.answer(IDOK);
+    console->Cycle_->click();
+    ASSERT_TRUE(serve_until([&] { return heard().size() >= 6; }, 10s));
+    press_every_toggle("measuring");
+    ASSERT_TRUE(serve_until([&] { return script.shown().size() == 1 && worker_idle(); }, 20s));
+    EXPECT_EQ(script.shown()[0].text, "Цикл измерения завершён!");
+    EXPECT_EQ(heard(), joined({{"V", "V", "v"}, cycle_body({17, 16, 17}, 0), {"V", "v"}}));
+    EXPECT_EQ(console->Inputs.Cycle_Mode, 0);
+    EXPECT_FALSE(console->Cycle_->isChecked());
+    EXPECT_TRUE(console->Control->isEnabled());
 }
 
 TEST_F(Service_Console, MeasurementAroundThePositionerScansAndComesBack)

@@ -6,6 +6,7 @@
 #include "run/search_window.h"
 #include "service/device_test.h"
 #include "service/testing_form.h"
+#include "tests/sim/bench_options.h"
 #include "tests/sim_ports.h"
 
 #include <QApplication>
@@ -239,6 +240,48 @@ TEST_F(DeviceTestCommand, CleanInstrumentIsReported)
     const auto g1 = std::find_if(t.begin(), t.end(), [](const auto& e) { return e.command == "G1"; });
     ASSERT_NE(g1, t.end());
     EXPECT_GE(std::next(g1)->received - g1->received, 900ms);
+}
+
+// The simulated instrument as scripts/run.sh starts it: ready as it starts
+// and after a detection, and as its options make it.
+TEST_F(DeviceTestCommand, SimulatedInstrumentIsReadyUnlessItsOptionsSayOtherwise)
+{
+    const QString Close_Cover = "Закройте крышку прибора!";
+    const QString Dirty_Ru = "Показания прибора недостоверны! Возможно прибор нуждается в чистке!";
+    const struct {
+        std::vector<std::string> args;
+        bool after_detection;
+        int cover_warnings;
+        QString verdict;
+    } cases[] = {
+        {{}, false, 0, Ready_Ru},
+        {{}, true, 0, Ready_Ru},
+        {{"--cover-open"}, false, 3, Ready_Ru},
+        {{"--dirty"}, true, 0, Dirty_Ru},
+        {{"--profile", "ZUNA V3.3", "--dirty"}, false, 0, Dirty_Ru},
+    };
+    for (const auto& c : cases) {
+        const std::string named = (c.args.empty() ? "no options" : c.args[0]) + (c.after_detection ? ", after a detection" : "");
+        sim::Simulated_Instrument instrument(sim::read_bench_options(c.args).scenario);
+        Sim_Ports ports({&instrument});
+        if (c.after_detection) {
+            // The end of a run's last load: measured, unloaded, the cover
+            // opened to take the tubes out; then the main window's commands.
+            TMSComm port;
+            port.Set_CommPort(Sim_Ports::first_com);
+            port.Set_PortOpen(true);
+            port.Output("V\rT 1 12\rK\rC\rM\rM\rF\rE\rC\rL\rK\rA\rF\r");
+            ASSERT_TRUE(instrument.wait_for_commands(13, 5s)) << named;
+            port.Set_PortOpen(false);
+        }
+
+        const Run r = run();
+
+        ASSERT_EQ(r.boxes.size(), size_t(3 + c.cover_warnings)) << named;
+        for (int i = 0; i < c.cover_warnings; ++i)
+            EXPECT_EQ(r.boxes[size_t(2 + i)].text, Close_Cover) << named;
+        EXPECT_EQ(r.boxes.back().text, c.verdict) << named;
+    }
 }
 
 TEST_F(DeviceTestCommand, DirtyChannelAndBadLinkVerdicts)

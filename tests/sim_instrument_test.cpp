@@ -1,6 +1,7 @@
 // The simulated instrument answers as the instrument does, so the tests that
 // lean on it can trust what it says.
 #include "platform/serial_port.h"
+#include "tests/sim/bench_options.h"
 #include "tests/sim/instrument_state.h"
 #include "tests/sim/simulated_instrument.h"
 #include "tests/sim_ports.h"
@@ -123,6 +124,62 @@ TEST(SimulatedInstrument, KeyCoverAndPositionerFollowTheirCounts)
     EXPECT_EQ(reply(state, "K"), "0");
     reply(state, "T 13 24");            // the cover is closed for the next load
     EXPECT_EQ(reply(state, "C"), "0");
+}
+
+TEST(SimulatedInstrument, BenchWithoutOptionsIsClosedAndCleanOutsideItsLoads)
+{
+    sim::Instrument_State bench(sim::read_bench_options({}).scenario);
+    const std::string empty = "M 0 0 0 0 0 0 0 0";  // the model's dark values
+    EXPECT_EQ(reply(bench, "C"), "C 0");
+    EXPECT_EQ(reply(bench, "M"), empty);
+
+    reply(bench, "V");
+    reply(bench, "T 1 12");
+    EXPECT_EQ(reply(bench, "C"), "C 0");
+    EXPECT_EQ(reply(bench, "M"), "M 2000 0 1500 0 850 0 500 0");  // the tubes of the load
+    reply(bench, "E");
+    EXPECT_EQ(reply(bench, "C"), "C 1");  // open to take the tubes out
+    EXPECT_EQ(reply(bench, "C"), "C 1");
+    EXPECT_EQ(reply(bench, "M"), empty);
+    EXPECT_EQ(reply(bench, "C"), "C 0");  // and closed again
+    reply(bench, "L");
+    EXPECT_EQ(reply(bench, "C"), "C 0");
+
+    reply(bench, "V");
+    reply(bench, "T 13 24");
+    EXPECT_EQ(reply(bench, "M"), "M 2000 0 1500 0 850 0 500 0");  // tubes in again
+}
+
+TEST(SimulatedInstrument, BenchOptionsGiveAnOpenCoverAndADirtyInstrument)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* cover;
+        const char* empty;
+    } cases[] = {
+        {{"--cover-open"}, "C 1", "M 0 0 0 0 0 0 0 0"},
+        {{"--dirty"}, "C 0", "M 500 0 500 0 500 0 500 0"},
+        {{"--dirty", "--profile", "ZUNA V3.3"}, "0", "500 0 500 0"},
+        {{"--cover-open", "--dirty", "--readings", "7,8,9,10"}, "C 1", "M 500 0 500 0 500 0 500 0"},
+    };
+    for (const auto& c : cases) {
+        const sim::Bench_Options options = sim::read_bench_options(c.args);
+        sim::Instrument_State state(options.scenario);
+        const std::string named = c.args[0] + " " + std::to_string(c.args.size());
+        EXPECT_EQ(reply(state, "C"), c.cover) << named;
+        EXPECT_EQ(reply(state, "M"), c.empty) << named;
+        reply(state, "E");
+        reply(state, "C");
+        reply(state, "L");
+        EXPECT_EQ(reply(state, "C"), c.cover) << named;
+    }
+    for (const char* option : {"--cover-open", "--dirty"})
+        EXPECT_NE(std::string(sim::Bench_Options_Help).find(option), std::string::npos) << option;
+
+    EXPECT_TRUE(sim::read_bench_options({"--help"}).help);
+    for (const std::vector<std::string>& wrong :
+         std::vector<std::vector<std::string>>{{"--clean"}, {"--profile", "ZUNA V9"}, {"--readings", "1,x"}, {"--key-at"}})
+        EXPECT_THROW(sim::read_bench_options(wrong), std::invalid_argument) << wrong[0];
 }
 
 TEST(SimulatedInstrument, KeyPressedOnceAWhileAfterEachWaitBegan)

@@ -1,9 +1,10 @@
 #pragma once
 // What the simulated instrument program does when started without options:
-// a four-channel instrument on a bench, loaded as a first run lays tubes out
-// (ten samples and two background tubes per test, so every load of 12 ends
-// with the background tubes), and an operator who presses the key a second
-// after each prompt.
+// a healthy, clean four-channel instrument on a bench, loaded as a first run
+// lays tubes out (ten samples and two background tubes per test, so every
+// load of 12 ends with the background tubes), and an operator who presses
+// the key a second after each prompt and closes the cover again once the
+// tubes are out.
 #include "tests/sim/scenario.h"
 
 namespace sim {
@@ -19,6 +20,14 @@ constexpr int64_t Doubtful = 850;
 constexpr int64_t Positive = 2000;
 constexpr int64_t Internal_Control = 1500;
 
+// What a dirty instrument's empty carousel reads above its dark values in
+// every channel: far beyond what the device test allows, whatever the gains.
+constexpr int64_t Dirt = 500;
+
 Scenario bench_scenario();
+
+// What the empty carousel of an instrument of `profile` reads: its dark
+// values, and Dirt more in every channel when it needs cleaning.
+Tube_Readings empty_carousel(const Profile& profile, bool dirty);
 
 } // namespace sim

@@ -43,6 +43,8 @@ Reply_Plan Instrument_State::plan_for(const std::string& command)
     ++occurrences_[word];
     const Override* o = override_for(word);
     key_down_ = false;
+    if (cover_open_ && word != "C" && scenario_.cover_closed_after_unload)
+        cover_open_ = false;
 
     plan.delay = scenario_.reply_delay;
     if (o && o->vanishes) {
@@ -110,6 +112,7 @@ std::optional<std::string> Instrument_State::data_for(const std::string& word)
         begin_key_wait();
         after_e_ = false;
         cover_open_ = false;
+        tubes_in_ = true;
         return "";
     }
     if (word == "N" || word == "L" || word == "U") {
@@ -123,9 +126,12 @@ std::optional<std::string> Instrument_State::data_for(const std::string& word)
     if (word == "E") {
         after_e_ = true;
         cover_polls_ = 0;
+        tubes_in_ = false;
         return "";
     }
     if (word == "C") {
+        if (scenario_.cover_always_open)
+            return "1";
         if (after_e_ && scenario_.cover_open_at > 0 && ++cover_polls_ == scenario_.cover_open_at)
             cover_open_ = true;
         return cover_open_ ? "1" : "0";
@@ -173,15 +179,18 @@ const Tube_Readings& Instrument_State::readings_of(int row) const
 
 std::string Instrument_State::measurement()
 {
-    step_ = step_ % 12 + 1;
+    const bool empty = !tubes_in_ && scenario_.empty_carousel;
+    if (!empty)
+        step_ = step_ % 12 + 1;
     const int channels = scenario_.profile.channels;
     const int spacing = channels == 4 ? 3 : 6;  // positions between the channels' optics
     std::string data;
     for (int k = 0; k < channels; ++k) {
         const int position = (step_ - 1 + k * spacing) % 12 + 1;
-        data += (k ? " " : "") + std::to_string(readings_of(12 * load_ + position)[size_t(k)]) + " 0";
+        const Tube_Readings& read = empty ? *scenario_.empty_carousel : readings_of(12 * load_ + position);
+        data += (k ? " " : "") + std::to_string(read[size_t(k)]) + " 0";
     }
-    if (step_ == 12)
+    if (!empty && step_ == 12)
         ++load_;
     return data;
 }

@@ -49,6 +49,7 @@ private:
     bool after_e_ = false;
     int cover_polls_ = 0;
     bool cover_open_ = false;
+    bool tubes_in_ = false;
     int reference_searches_ = 0;
 };
 

@@ -88,6 +88,10 @@ struct Scenario {
     // when it is empty, other_tubes.
     std::vector<Tube_Readings> repeating;
     Tube_Readings other_tubes{};
+    // With a value, what each channel reads while no tubes are in: before
+    // the first "T" and from an "E" (the tubes are taken out) to the next
+    // "T"; such an "M" counts in no load. Without one, every "M" reads tubes.
+    std::optional<Tube_Readings> empty_carousel;
 
     // The key: a wait for it begins at "T", "N", "L" and "U" (the operator
     // loads tubes, checks a tube, ends the run, closes the cover); in each
@@ -101,6 +105,12 @@ struct Scenario {
     // The cover: closed until "E"; then the m-th "C" finds it open, and it
     // stays open until the next "T"; 0: never opened.
     int cover_open_at = 1;
+    // The operator closes the cover again once a "C" has found it open after
+    // "E" (the tubes are out): the next command that is not "C" finds it
+    // closed.
+    bool cover_closed_after_unload = false;
+    // Every "C" finds the cover open.
+    bool cover_always_open = false;
     // The positioner: the first k "B" do not find the reference.
     int positioner_missing = 0;
     // The number of the "G" reply: 0 a good USB link, 1 a bad one.

@@ -1,0 +1,205 @@
+// Qt's standard dialogs speak the desktop's language; the program's own
+// captions, messages and box buttons speak only the language it is set to.
+#include "app/color_form.h"
+#include "app/new_form.h"
+#include "app/num_form.h"
+#include "app/operator_form.h"
+#include "app/test_form.h"
+#include "forms/main_form_design.h"
+#include "main_form_fixture.h"
+#include "platform/message_boxes.h"
+#include "platform/qt_translations.h"
+#include "platform/status_bar.h"
+#include "run/measure_form.h"
+#include "service/console_form.h"
+#include "service/param_form.h"
+#include "service/testing_form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace {
+
+const QLocale Russian_Desktop(QLocale::Russian, QLocale::Russia);
+
+QString label_text(const QWidget& dialog, const char* name)
+{
+    const auto* label = dialog.findChild<QLabel*>(name);
+    return label ? label->text() : QString("(no %1)").arg(name);
+}
+
+QStringList button_texts(const QWidget& dialog)
+{
+    QStringList texts;
+    for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&dialog) && !b->text().isEmpty())
+            texts << b->text();
+    texts.sort();
+    return texts;
+}
+
+// What the open dialog shows a user, in its own widgets rather than the desktop's.
+QStringList file_dialog_texts()
+{
+    QFileDialog dialog(nullptr, "Zuna", QDir::tempPath(), "*.zun");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    return QStringList{label_text(dialog, "lookInLabel"), label_text(dialog, "fileNameLabel"),
+                       label_text(dialog, "fileTypeLabel")}
+         + button_texts(dialog);
+}
+
+bool has_cyrillic(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+}
+
+// Every text a window holds in its controls, menus and title.
+QStringList texts_of(const QWidget& window)
+{
+    QStringList texts{window.windowTitle()};
+    for (const QObject* o : window.findChildren<QObject*>()) {
+        const QString who = QString(o->metaObject()->className()) + ' ' + o->objectName() + ' ';
+        for (const char* property : {"text", "title", "windowTitle", "toolTip", "placeholderText"}) {
+            const QVariant value = o->property(property);
+            if (value.typeId() == QMetaType::QString && !value.toString().isEmpty())
+                texts << who + property + ": " + value.toString();
+        }
+        if (const auto* combo = qobject_cast<const QComboBox*>(o))
+            for (int i = 0; i < combo->count(); ++i)
+                texts << who + "item: " + combo->itemText(i);
+    }
+    return texts;
+}
+
+template <typename Window>
+QStringList shown_texts(QWidget* owner)
+{
+    Window window(owner);
+    window.show();
+    QApplication::processEvents();
+    return texts_of(window);
+}
+
+class Own_Texts : public Main_Form_Test {
+protected:
+    void SetUp() override
+    {
+        Main_Form_Test::SetUp();
+        Dialog_Script no_settings;  // the main window's first showing says so
+        form->show();
+        form->Timer1->stop();
+        QApplication::processEvents();
+    }
+
+    // The main window and every set-up and service window, in both
+    // languages, with the boxes that opening them asks.
+    QStringList program_texts()
+    {
+        QStringList texts;
+        Com_Port = -1;
+        for (int language : {0, 1}) {
+            Dialog_Script boxes;  // the console's and the detection window's port questions
+            Language = language;
+            form->Set_Language();
+            form->StatusBar->Set_Panel_Text(0, {});  // the clock
+            texts << texts_of(*form);
+            texts << shown_texts<TNew_Form>(form.get()) << shown_texts<TTest_Form>(form.get())
+                  << shown_texts<TOperator_Form>(form.get()) << shown_texts<TNum_Form>(form.get())
+                  << shown_texts<TColor_Form>(form.get()) << shown_texts<TParam_Form>(form.get())
+                  << shown_texts<TForm_Testing>(form.get()) << shown_texts<TForm1>(form.get())
+                  << shown_texts<TMeasure_Form>(form.get());
+            for (const Shown_Box& box : boxes.shown())
+                texts << box.caption + " | " + box.text + " | " + box.buttons.join(", ");
+        }
+        Language = 0;
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST(QtTranslations, StandardDialogsSpeakTheDesktopsLanguage)
+{
+    // As this process's own desktop has them.
+    const QStringList before = file_dialog_texts();
+    ASSERT_FALSE(before.join(' ').contains("(no ")) << before.join(", ").toStdString();
+    EXPECT_EQ(install_qt_translations(QLocale(QLocale::English, QLocale::UnitedStates)), nullptr);
+
+    {
+        const auto russian = install_qt_translations(Russian_Desktop);
+        ASSERT_NE(russian, nullptr) << "Qt's translations are not installed";
+        const QStringList texts = file_dialog_texts();
+        ASSERT_EQ(texts.size(), before.size());
+        for (const QString& text : texts)
+            EXPECT_TRUE(has_cyrillic(text)) << text.toStdString();
+
+        QColorDialog colours;
+        colours.setOption(QColorDialog::DontUseNativeDialog);
+        EXPECT_TRUE(button_texts(colours).contains(QString("Отмена")));
+    }
+    EXPECT_EQ(file_dialog_texts().join(", ").toStdString(), before.join(", ").toStdString())
+        << "gone with the translator";
+}
+
+TEST_F(Own_Texts, KeepTheProgramsLanguageUnderQtsTranslations)
+{
+    const QStringList plain = program_texts();
+    const auto russian = install_qt_translations(Russian_Desktop);
+    ASSERT_NE(russian, nullptr);
+    const QStringList translated = program_texts();
+    for (qsizetype i = 0; i < std::max(plain.size(), translated.size()); ++i)
+        ASSERT_EQ(translated.value(i).toStdString(), plain.value(i).toStdString()) << i;
+
+    Dialog_Script script;
+    Application_MessageBox("Save the results?", "Attention!", MB_YESNOCANCEL | MB_ICONQUESTION);
+    Application_MessageBox("Сохранить результаты?", "Внимание", MB_RETRYCANCEL);
+    MessageDlg("Continue?", Dlg_Type::Confirmation, mbYes | mbNo | mbOK | mbCancel);
+    ShowMessage("Error output");
+    ASSERT_EQ(script.shown().size(), 4u);
+    const auto buttons = [&](size_t box) { return script.shown()[box].buttons.join(", ").toStdString(); };
+    EXPECT_EQ(buttons(0), "Yes, No, Cancel");
+    EXPECT_EQ(buttons(1), "Повтор, Отмена");
+    EXPECT_EQ(buttons(2), "Yes, No, OK, Cancel");
+    EXPECT_EQ(script.shown()[2].caption, "Confirmation");
+    EXPECT_EQ(buttons(3), "OK");
+
+    // The window a box is shown in carries those captions, not Qt's.
+    const auto box = Message_Box_Window("Attention!", "Save the results?", Box_Icon::Question,
+                                        {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}, IDYES);
+    EXPECT_EQ(button_texts(*box).join(", ").toStdString(), "Cancel, No, Yes");
+}
+
+// The program as it starts on a desktop: Qt's texts in the desktop's
+// language, numbers for files with "." whatever it is.
+TEST(QtTranslations, ProgramStartsWithTheDesktopsLanguageForQtAndCNumbers)
+{
+    QString russian_look_in;
+    {
+        const auto russian = install_qt_translations(Russian_Desktop);
+        ASSERT_NE(russian, nullptr);
+        russian_look_in = QCoreApplication::translate("QFileDialog", "Look in:");
+    }
+    const struct {
+        const char* lang;
+        QString look_in;
+    } desktops[] = {{"ru_RU.UTF-8", russian_look_in}, {"C.UTF-8", "Look in:"}};
+    for (const auto& d : desktops) {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE"})
+            environment.remove(name);
+        environment.insert("LANG", d.lang);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        probe.setProcessEnvironment(environment);
+        probe.start(ZUNA_DESKTOP_LANGUAGE_PROBE);
+        ASSERT_TRUE(probe.waitForFinished(30000)) << d.lang;
+        EXPECT_EQ(probe.exitCode(), 0) << d.lang;
+        EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), d.look_in + "|0.5") << d.lang;
+    }
+}
