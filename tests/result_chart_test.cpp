@@ -202,8 +202,9 @@ TEST_F(ResultChart, ValueAxisLabelsStandOnRoundTicksAndTellTheirValues)
         EXPECT_EQ(ticks[0], 0) << top;
         EXPECT_TRUE(is_round_step(step)) << top << " step " << step;
         EXPECT_GT(ticks.back() + step, top) << top;
-        if (std::abs(std::round(top / step) * step - top) < step * 1e-9)
+        if (std::abs(std::round(top / step) * step - top) < step * 1e-9) {
             EXPECT_NEAR(ticks.back(), top, step * 1e-9) << top;  // a largest value on a tick has its label
+        }
 
         // Each label the chart shows is its tick's value, standing at that value.
         const std::vector<Shown_Label> labels = value_labels(chart);
