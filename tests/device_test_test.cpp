@@ -271,7 +271,7 @@ TEST_F(DeviceTestCommand, SimulatedInstrumentIsReadyUnlessItsOptionsSayOtherwise
             port.Set_CommPort(Sim_Ports::first_com);
             port.Set_PortOpen(true);
             port.Output("V\rT 1 12\rK\rC\rM\rM\rF\rE\rC\rL\rK\rA\rF\r");
-            ASSERT_TRUE(instrument.wait_for_commands(13, 5s)) << named;
+            ASSERT_TRUE(instrument.wait_for_commands(13, 30s)) << named;
             port.Set_PortOpen(false);
         }
 

@@ -158,6 +158,9 @@ TEST_F(File_Io, ASaveKilledAtAnyMomentLeavesNoPartOfItsFile)
             start_over();
             writer.start(ZUNA_FILE_WRITER, arguments);
             ASSERT_TRUE(writer.waitForReadyRead(60000));
+            // No ordering waits on this delay: it only picks the moment of
+            // the kill, and every moment must leave the name as checked below,
+            // so a loaded machine moves the kills, never the verdict.
             std::this_thread::sleep_for(std::chrono::microseconds(span_us * kill / kills));
             writer.kill();
             ASSERT_TRUE(writer.waitForFinished(60000));
