@@ -5,7 +5,6 @@
 #include "app/main_globals.h"
 #include "platform/file_io.h"
 #include "platform/status_bar.h"
-#include "results/new_file.h"
 #include "results/result_file_dialogs.h"
 #include "results/result_file_protocol.h"
 #include "results/saved_protocol_number.h"
@@ -38,11 +37,11 @@ void save_result_file(TMain_Form& form, Result_Variant variant)
     const Result_File file{form.StatusBar->Panel_Text(0), form.Protocol_label->text(), Protocol_Info,
                            form.Operator_label->text(),
                            result_tests_of(Prot, selector_test_names(*form.TestEnable))};
-    if (!write_new_file(path, result_file_bytes(file, english, variant))) {
+    // A saved result is never replaced, and is kept from being changed.
+    if (!write_new_file(path, result_file_bytes(file, english, variant), New_File_Access::Read_Only)) {
         ShowMessage("Файл не удается создать!");
         return;
     }
-    make_read_only(path);
 
     form.StatusBar->Set_Panel_Text(3, QFileInfo(path).fileName() + "__" + form.StatusBar->Panel_Text(0));
     // An older file that lost channel words must not silence the question

@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -68,6 +70,32 @@ int run_writer(const QStringList& arguments)
 {
     QProcess writer;
     writer.start(ZUNA_FILE_WRITER, arguments);
+    if (!writer.waitForFinished(60000))
+        return -1;
+    return writer.exitStatus() == QProcess::NormalExit ? writer.exitCode() : -1;
+}
+
+// The writer's next line of output; empty when it ended without one.
+QByteArray next_line(QProcess& writer)
+{
+    while (!writer.canReadLine() && writer.waitForReadyRead(60000)) {
+    }
+    return writer.readLine().trimmed();
+}
+
+// A writer started with these arguments, once it is held at its sync.
+void start_held_writer(QProcess& writer, const QStringList& arguments)
+{
+    writer.start(ZUNA_FILE_WRITER, QStringList{"--hold"} + arguments);
+    ASSERT_EQ(next_line(writer), "writing");
+    ASSERT_EQ(next_line(writer), "held");
+}
+
+// The exit code of a writer that was held at its sync, once let go on.
+int let_go_on(QProcess& writer)
+{
+    writer.write("\n");
+    writer.closeWriteChannel();
     if (!writer.waitForFinished(60000))
         return -1;
     return writer.exitStatus() == QProcess::NormalExit ? writer.exitCode() : -1;
@@ -132,10 +160,13 @@ TEST_F(File_Io, ASaveKilledAtAnyMomentLeavesNoPartOfItsFile)
 {
     const qsizetype size = 16 * 1024 * 1024;
     const QByteArray whole(size, 'n');
-    for (const char* way : {"new", "new-named", "replace"}) {
-        SCOPED_TRACE(way);
-        const bool replacing = QByteArray(way) == "replace";
-        const QStringList arguments = {way, path("target"), QString::number(size)};
+    // Without unnamed files, renames that refuse to replace and hard links
+    // (FAT through FUSE), a new file's name may be left reserved but empty.
+    for (const QStringList& way : {QStringList{"new"}, {"new-named"}, {"--like-fuse", "new"}, {"replace"}}) {
+        SCOPED_TRACE(way.join(' ').toStdString());
+        const bool replacing = way.contains("replace");
+        const bool may_leave_empty = way.contains("--like-fuse");
+        const QStringList arguments = way + QStringList{path("target"), QString::number(size)};
         const auto start_over = [&] {
             QFile::remove(path("target"));
             if (replacing)
@@ -166,8 +197,11 @@ TEST_F(File_Io, ASaveKilledAtAnyMomentLeavesNoPartOfItsFile)
             ASSERT_TRUE(writer.waitForFinished(60000));
             if (replacing || QFile::exists(path("target"))) {
                 const QByteArray found = read("target");
-                EXPECT_TRUE(found == whole || (replacing && found == Old_Bytes))
+                EXPECT_TRUE(found == whole || (replacing && found == Old_Bytes) || (may_leave_empty && found.isEmpty()))
                     << "kill " << kill << ": " << found.size() << " bytes";
+                // A saved result is read-only from the moment it has its name.
+                if (!replacing && found == whole)
+                    EXPECT_EQ(mode("target") & 0222, 0u) << "kill " << kill;
             }
         }
 
@@ -178,17 +212,57 @@ TEST_F(File_Io, ASaveKilledAtAnyMomentLeavesNoPartOfItsFile)
     }
 }
 
-// A new file never replaces anything at its name, whichever way it is written.
+// A new file never replaces anything at its name, whichever way it is written
+// and whatever the file system makes: also on one without unnamed files,
+// renames that refuse to replace and hard links (FAT through FUSE).
 TEST_F(File_Io, ANewFileNeverTakesANameInUse)
 {
     write("taken.zun", Old_Bytes);
     ASSERT_TRUE(QFile::link(path("nowhere"), path("link.zun")));
     for (const auto& write_new : {write_new_file, write_new_file_named}) {
-        EXPECT_FALSE(write_new(path("taken.zun"), New_Bytes));
-        EXPECT_FALSE(write_new(path("link.zun"), New_Bytes));
+        EXPECT_FALSE(write_new(path("taken.zun"), New_Bytes, New_File_Access::Writable));
+        EXPECT_FALSE(write_new(path("link.zun"), New_Bytes, New_File_Access::Writable));
         EXPECT_EQ(read("taken.zun"), Old_Bytes);
         EXPECT_TRUE(QFileInfo(path("link.zun")).isSymLink());
         EXPECT_EQ(entries(), QStringList({"link.zun", "taken.zun"}));
+    }
+
+    const QString size = QString::number(New_Bytes.size());
+    EXPECT_EQ(run_writer({"--like-fuse", "new", path("new.zun"), size}), 0);
+    EXPECT_EQ(read("new.zun"), New_Bytes);
+    for (const char* taken : {"new.zun", "taken.zun", "link.zun"})
+        EXPECT_EQ(run_writer({"--like-fuse", "--fill=x", "new", path(taken), size}), 1) << taken;
+    EXPECT_EQ(read("new.zun"), New_Bytes);
+    EXPECT_EQ(read("taken.zun"), Old_Bytes);
+    EXPECT_TRUE(QFileInfo(path("link.zun")).isSymLink());
+    EXPECT_EQ(entries(), QStringList({"link.zun", "new.zun", "taken.zun"}));
+}
+
+// Two writers of one name at once: the first is held at the sync of its
+// whole bytes, the second comes and is held there too, then the first goes
+// on and the second is killed. The writer that reports success finds its own
+// bytes at the name, and the next write leaves no temporary behind.
+TEST_F(File_Io, TwoWritersOfOneNameNeverMix)
+{
+    const QString size = QString::number(New_Bytes.size());
+    for (const QStringList& way : {QStringList{"replace"}, {"new-named"}, {"--like-fuse", "new"}}) {
+        SCOPED_TRACE(way.join(' ').toStdString());
+        QFile::remove(path("Set.ini"));
+        if (way.contains("replace"))
+            write("Set.ini", Old_Bytes);
+        const QStringList target = {path("Set.ini"), size};
+        QProcess first;
+        QProcess second;
+        start_held_writer(first, QStringList{"--fill=a"} + way + target);
+        start_held_writer(second, QStringList{"--fill=b"} + way + target);
+        EXPECT_EQ(let_go_on(first), 0);
+        second.kill();
+        second.waitForFinished(60000);
+        EXPECT_EQ(read("Set.ini"), QByteArray(New_Bytes.size(), 'a'));
+
+        const int next = run_writer(way + target);
+        EXPECT_EQ(next, way.contains("replace") ? 0 : 1);
+        EXPECT_EQ(entries(), QStringList({"Set.ini"}));
     }
 }
 
@@ -199,7 +273,7 @@ TEST_F(File_Io, TheLongestNameIsWrittenAndReplaced)
     const QString name = QString(127, QChar(0x0416)) + '.';
     ASSERT_EQ(QFile::encodeName(name).size(), 255);
     for (const auto& write_new : {write_new_file, write_new_file_named}) {
-        ASSERT_TRUE(write_new(path(name), Old_Bytes));
+        ASSERT_TRUE(write_new(path(name), Old_Bytes, New_File_Access::Writable));
         ASSERT_TRUE(replace_file(path(name), New_Bytes));
         EXPECT_EQ(read(name), New_Bytes);
         EXPECT_EQ(entries(), QStringList({name}));
@@ -227,15 +301,72 @@ TEST_F(File_Io, WhatPermissionsRefuseIsLeftAsItWas)
     EXPECT_EQ(mode("Set.ini"), mode_t(0444));
     EXPECT_EQ(entries(), QStringList({"Set.ini", "unreadable.ini"}));
 
-    // A folder without write permission: neither replaced nor new files.
-    set_mode("Set.ini", 0644);
+    // A folder without write permission: no new files, and only a file this
+    // user may write is written, where it lies.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
     EXPECT_FALSE(replace_file(path("Set.ini"), New_Bytes));
-    EXPECT_FALSE(write_new_file(path("new.zun"), New_Bytes));
-    EXPECT_FALSE(write_new_file_named(path("new.zun"), New_Bytes));
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+    EXPECT_FALSE(write_new_file(path("new.zun"), New_Bytes, New_File_Access::Writable));
+    EXPECT_FALSE(write_new_file_named(path("new.zun"), New_Bytes, New_File_Access::Writable));
     EXPECT_EQ(read("Set.ini"), Old_Bytes);
     EXPECT_EQ(entries(), QStringList({"Set.ini", "unreadable.ini"}));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+}
+
+// A file this user may write in a folder this user may not write (a program
+// folder an administrator installed) is written in place, also through a
+// link from elsewhere, and keeps its owner and permissions.
+TEST_F(File_Io, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    if (ran_without_file_privileges())
+        return;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("program"));
+    write("program/Set.ini", Old_Bytes);
+    set_mode("program/Set.ini", 0666);
+    ASSERT_TRUE(QFile::link(path("program/Set.ini"), path("link.ini")));
+    set_mode("program", 0555);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("program/Set.ini")).constData(), &before), 0);
+    for (const QByteArray& bytes : {New_Bytes, QByteArray("short\r\n")}) {
+        for (const char* name : {"program/Set.ini", "link.ini"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(replace_file(path(name), bytes));
+            EXPECT_EQ(read("program/Set.ini"), bytes);
+        }
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("program/Set.ini")).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    set_mode("program", 0700);
+    EXPECT_EQ(QDir(path("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Set.ini"}));
+}
+
+// Whoever replaces a file that another account owns, it keeps its owner and
+// group: given to the new file where the writer may, else written in place.
+TEST_F(File_Io, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another account";
+    const uid_t owner = 4321;
+    const gid_t group = 4322;
+    for (const bool privileged : {true, false}) {
+        SCOPED_TRACE(privileged ? "with privileges" : "without privileges");
+        write("Set.ini", Old_Bytes);
+        ASSERT_EQ(::chown(QFile::encodeName(path("Set.ini")).constData(), owner, group), 0);
+        set_mode("Set.ini", 0666);
+        QStringList arguments = {"replace", path("Set.ini"), QString::number(New_Bytes.size())};
+        if (!privileged)
+            arguments.prepend("--without-privileges");
+        ASSERT_EQ(run_writer(arguments), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(path("Set.ini")).constData(), &after), 0);
+        EXPECT_EQ(after.st_uid, owner);
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(after.st_mode & 07777, 0666u);
+        EXPECT_EQ(read("Set.ini"), New_Bytes);
+        EXPECT_EQ(entries(), QStringList({"Set.ini"}));
+    }
 }
 
 // Only a regular file is replaced: a folder, a FIFO, a device, or a link to
@@ -253,6 +384,7 @@ TEST_F(File_Io, ATargetThatIsNoRegularFileIsNotReplaced)
         {"folder", [&] { return ::mkdir(target.constData(), 0700) == 0; }},
         {"FIFO", [&] { return ::mkfifo(target.constData(), 0600) == 0; }},
         {"link to a FIFO", [&] { return ::symlink(fifo.constData(), target.constData()) == 0; }},
+        {"loop of links", [&] { return ::symlink(target.constData(), target.constData()) == 0; }},
         // Only root may make a device node: the null device's numbers.
         {"character device", [&] { return ::mknod(target.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
     };
@@ -293,6 +425,34 @@ TEST_F(File_Io, ReadGivesRegularFilesWholeAndTellsMissingFromUnreadable)
         EXPECT_EQ(read.bytes, std::nullopt);
         EXPECT_TRUE(read.unreadable());
     }
+}
+
+// A name that leads to a FIFO or a device is never opened, neither to read it
+// nor to append to it: opening a serial port raises its control lines.
+TEST_F(File_Io, ANameLeadingToAFifoOrADeviceIsNeverOpened)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QByteArray terminal = ::ptsname(master);
+    const QByteArray fifo = QFile::encodeName(path("fifo"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(terminal), path("port.ini")));
+    ASSERT_TRUE(QFile::link(path("fifo"), path("fifo.ini")));
+
+    const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(opens, 0);
+    ASSERT_GE(::inotify_add_watch(opens, terminal.constData(), IN_OPEN), 0);
+    ASSERT_GE(::inotify_add_watch(opens, fifo.constData(), IN_OPEN), 0);
+    for (const char* name : {"port.ini", "fifo.ini", "fifo"}) {
+        EXPECT_TRUE(read_file(path(name)).unreadable()) << name;
+        EXPECT_EQ(open_for_append(path(name)), nullptr) << name;
+    }
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    EXPECT_LT(::read(opens, event, sizeof event), 0) << "a FIFO or a terminal was opened";
+    ::close(opens);
+    ::close(master);
 }
 
 // A file that leads to a terminal never becomes the program's controlling

@@ -1,28 +1,46 @@
 // Writes one file the way the program writes its files, so that a test can
-// kill the write part-way or limit the size of the files it may write. A
+// kill the write part-way, hold it at a known step, limit the size of the
+// files it may write or take away what a file system or a user lacks. A
 // process of its own: a fork of a test program that runs a QApplication may
 // deadlock in the child.
 //
-//   zuna_file_writer new|new-named|replace PATH SIZE [FILE_SIZE_LIMIT]
+//   zuna_file_writer [OPTION...] new|new-named|replace PATH SIZE [FILE_SIZE_LIMIT]
 //
-// Writes SIZE bytes 'n'. Prints "writing" once it is about to write, and
-// exits 0 when the write succeeded, 1 when it failed, 2 on a usage error.
+// Writes SIZE bytes of one letter ('n' unless told). New files are written
+// read-only, as saved results are. Prints "writing" once it is about to write,
+// and exits 0 when the write succeeded, 1 when it failed, 2 on a usage error.
+// Options:
+//   --fill=C               writes the letter C
+//   --hold                 at the first sync of a file, prints "held" and waits
+//                          for a line on standard input
+//   --like-fuse            the file system refuses what FAT through FUSE
+//                          refuses: unnamed files, a rename that refuses to
+//                          replace, hard links
+//   --without-privileges   gives up every capability first (when run as root)
 //
 //   zuna_file_writer read|append PATH
 //
 // Reads the file, or opens it for appending, as a session leader without a
 // controlling terminal; exits 0 when the file did not become its terminal.
+#include "file_privileges.h"
 #include "file_size_limit.h"
 #include "platform/file_io.h"
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+bool Hold = false;
+bool Like_Fuse = false;
 
 int open_without_taking_a_terminal(const char* way, const QString& path)
 {
@@ -36,28 +54,100 @@ int open_without_taking_a_terminal(const char* way, const QString& path)
     return terminal < 0 ? 0 : 1;
 }
 
+int refused(int error)
+{
+    errno = error;
+    return -1;
+}
+
 } // namespace
+
+// The program's own definitions of these system calls take the place of the C
+// library's for the writer, so the file system and the moment of the sync can
+// be chosen; each passes straight to the kernel otherwise.
+extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    va_list rest;
+    va_start(rest, flags);
+    const int mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(rest, int) : 0;
+    va_end(rest);
+    if (Like_Fuse && (flags & O_TMPFILE) == O_TMPFILE)
+        return refused(EOPNOTSUPP);
+    return int(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) noexcept
+{
+    if (Like_Fuse && flags != 0)
+        return refused(EINVAL);
+    return int(::syscall(SYS_renameat2, from_dir, from, to_dir, to, flags));
+}
+
+int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) noexcept
+{
+    if (Like_Fuse)
+        return refused(EPERM);
+    return int(::syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
+}
+
+int link(const char* from, const char* to) noexcept
+{
+    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+int fsync(int fd)
+{
+    struct stat info {};
+    if (Hold && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        Hold = false;
+        std::puts("held");
+        std::fflush(stdout);
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            std::_Exit(3);
+    }
+    return int(::syscall(SYS_fsync, fd));
+}
+
+} // extern "C"
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && (std::strcmp(argv[1], "read") == 0 || std::strcmp(argv[1], "append") == 0))
         return open_without_taking_a_terminal(argv[1], QString::fromLocal8Bit(argv[2]));
-    if (argc != 4 && argc != 5)
+    char fill = 'n';
+    int next = 1;
+    for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next) {
+        if (std::strcmp(argv[next], "--hold") == 0)
+            Hold = true;
+        else if (std::strcmp(argv[next], "--like-fuse") == 0)
+            Like_Fuse = true;
+        else if (std::strcmp(argv[next], "--without-privileges") == 0) {
+            if (!give_up_privileges())
+                return 2;
+        } else if (std::strncmp(argv[next], "--fill=", 7) == 0 && argv[next][7])
+            fill = argv[next][7];
+        else
+            return 2;
+    }
+    if (argc - next != 3 && argc - next != 4)
         return 2;
-    const char* way = argv[1];
-    const QString path = QString::fromLocal8Bit(argv[2]);
-    const QByteArray bytes(std::atoll(argv[3]), 'n');
+    const char* way = argv[next];
+    const QString path = QString::fromLocal8Bit(argv[next + 1]);
+    const QByteArray bytes(std::atoll(argv[next + 2]), fill);
     std::unique_ptr<File_Size_Limit> limit;
-    if (argc == 5)
-        limit = std::make_unique<File_Size_Limit>(rlim_t(std::atoll(argv[4])));
+    if (argc - next == 4)
+        limit = std::make_unique<File_Size_Limit>(rlim_t(std::atoll(argv[next + 3])));
 
     std::puts("writing");
     std::fflush(stdout);
     bool written = false;
     if (std::strcmp(way, "new") == 0)
-        written = write_new_file(path, bytes);
+        written = write_new_file(path, bytes, New_File_Access::Read_Only);
     else if (std::strcmp(way, "new-named") == 0)
-        written = write_new_file_named(path, bytes);
+        written = write_new_file_named(path, bytes, New_File_Access::Read_Only);
     else if (std::strcmp(way, "replace") == 0)
         written = replace_file(path, bytes);
     else

@@ -1,10 +1,10 @@
 #include "without_file_privileges.h"
 
+#include "file_privileges.h"
+
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,17 +23,6 @@ namespace {
 // Set in the child's environment to a file that the child writes once its
 // test began, so that a test the child's filter missed cannot pass unseen.
 constexpr const char* Child_Variable = "ZUNA_TEST_WITHOUT_PRIVILEGES";
-
-bool holds_file_privileges()
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return false;
-    const unsigned file_capabilities =
-        (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
-    return (data[0].effective & file_capabilities) != 0;
-}
 
 } // namespace
 
@@ -87,9 +76,7 @@ void drop_privileges_when_asked()
 {
     if (!std::getenv(Child_Variable))
         return;
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct none[2]{};
-    if (::syscall(SYS_capset, &header, none) != 0 || holds_file_privileges()) {
+    if (!give_up_privileges()) {
         std::perror("cannot give up the privileges over files");
         std::_Exit(3);
     }

@@ -1,0 +1,102 @@
+#include "platform/owned_temporary.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The folder part of a path with its trailing slash; empty for a plain name.
+QByteArray folder_prefix(const QByteArray& path)
+{
+    return path.left(path.lastIndexOf('/') + 1);
+}
+
+// Every temporary of a target starts so: short whatever the target's length,
+// so that a target whose name is as long as names may be can still have one.
+QByteArray temporary_prefix(const QByteArray& target)
+{
+    const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+    return ".zuna-" + QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(16);
+}
+
+constexpr char Temporary_Suffix[] = ".tmp";
+
+// Takes the lock, waiting for a writer that is removing a temporary it found
+// unlocked. A file system without locks leaves the temporary unlocked, and
+// then nobody ever removes it as left behind.
+void lock(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Removes the temporaries of the target whose writers are gone: those whose
+// lock can be taken. Anything else with such a name (a link, a FIFO, a file
+// this user may not open) stays.
+void remove_left_temporaries(const QByteArray& target)
+{
+    const QByteArray folder = folder_prefix(target);
+    DIR* listing = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (!listing)
+        return;
+    const int folder_fd = ::dirfd(listing);
+    const QByteArray prefix = temporary_prefix(target);
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix) || !name.endsWith(Temporary_Suffix))
+            continue;
+        const int flags = O_NOFOLLOW | O_NONBLOCK | Named_File_Flags;
+        Unique_Fd file(::openat(folder_fd, name.constData(), O_RDONLY | flags));
+        if (!file.valid() && errno == EACCES)
+            file = Unique_Fd(::openat(folder_fd, name.constData(), O_WRONLY | flags));
+        struct stat opened {};
+        struct stat named {};
+        if (file.valid() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folder_fd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlinkat(folder_fd, name.constData(), 0);
+    }
+    ::closedir(listing);
+}
+
+} // namespace
+
+Owned_Temporary::Owned_Temporary(const QByteArray& target)
+{
+    remove_left_temporaries(target);
+    const QByteArray start = folder_prefix(target) + temporary_prefix(target) + '-';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = start + QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
+                                Temporary_Suffix;
+        Unique_Fd file(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | Named_File_Flags, 0666));
+        if (!file.valid() && errno == EEXIST)
+            continue;
+        if (!file.valid()) {
+            error_ = errno;
+            return;
+        }
+        lock(file.get());
+        // Another writer may have found it unlocked and removed it before the
+        // lock was taken: then start over under a new name.
+        struct stat made {};
+        if (::fstat(file.get(), &made) == 0 && made.st_nlink == 0)
+            continue;
+        file_ = std::move(file);
+        name_ = name;
+        return;
+    }
+    error_ = EEXIST;
+}
+
+Owned_Temporary::~Owned_Temporary()
+{
+    // Removed while still locked, so no other writer takes it for left behind.
+    if (made() && !given_name_)
+        ::unlink(name_.constData());
+}
