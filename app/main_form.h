@@ -80,8 +80,6 @@ public:
     void GRIDTopLeftChanged();
     Chart_Model Chart_Data;  // what the chart shows
 
-    QStringList List_Example;  // the selected test's sample lines
-
     int Chart_Points_Per_Page = 12;  // tubes the chart shows at once
 
 protected:

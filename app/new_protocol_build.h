@@ -14,6 +14,9 @@
 #include <vector>
 
 constexpr int Max_Row_Tubes = 500;  // tubes of one row, background tubes included
+// The most tubes a protocol can hold, one test per row: no result file of a
+// real protocol holds more.
+constexpr int Max_Protocol_Tubes = Max_Tests * Max_Row_Tubes;
 constexpr int Max_Background_Tubes = 10;
 constexpr int64_t Max_Tube_Number = INT32_MAX;
 

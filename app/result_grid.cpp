@@ -153,7 +153,6 @@ void TMain_Form::Clear_Grid()
     Show_Chart();
     GRID->Set_RowCount(1);
     GRID->Set_RowCount(Main_Grid_Rows);
-    List_Example.clear();
     for (int k = 0; k < Channel_Count; ++k)
         norm_label(*this, k)->clear();
     Remark_label->clear();
@@ -176,15 +175,14 @@ void TMain_Form::TestEnableExit()
     GRID->Set_RowCount(1);
     GRID->Set_RowCount(Max_Shown_Tubes + 1);
     for (int c = 0; c < GRID->ColCount(); ++c) {
-        const QStringList lines = list_from_text(column_text(c, t));
-        for (int i = 0; i < lines.size() && i < Max_Shown_Tubes; ++i)
+        const QStringList lines = list_from_text(column_text(c, t), Max_Shown_Tubes);
+        for (int i = 0; i < lines.size(); ++i)
             GRID->Set_Cell(c, i + 1, lines[i]);
     }
     GRID->Set_RowCount(Grid_Row_Count());
     if (GRIDSelectCell(current_column, current_row))
         GRID->Set_Current(current_column, current_row);
 
-    List_Example = list_from_text(Prot.Col_Sample[ti]);
     for (int k = 0; k < Channel_Count; ++k)
         norm_label(*this, k)->setText(FloatToStrF(norm_value(k, t), 3, 2) + "*");
     Remark_label->setText(Prot.Test_Note[ti]);
@@ -241,11 +239,11 @@ void TMain_Form::GRIDSetEditText(int column, int row, const QString& text)
     // shift every later tube's sample); nothing else may bring it in either.
     if (t < 0 || column != 1 || row < 1 || row > Shown_Tubes(t) || !is_storable_text(text))
         return;
-    List_Example = list_from_text(Prot.Col_Sample[size_t(t)]);
-    while (List_Example.size() < row)
-        List_Example.append(QString());
-    List_Example[row - 1] = text;
-    Prot.Col_Sample[size_t(t)] = list_text(List_Example);
+    QStringList samples = list_from_text(Prot.Col_Sample[size_t(t)]);
+    while (samples.size() < row)
+        samples.append(QString());
+    samples[row - 1] = text;
+    Prot.Col_Sample[size_t(t)] = list_text(samples);
 }
 
 bool TMain_Form::GRIDKeyDown(int key)

@@ -256,6 +256,9 @@ void TStringGrid::Append_Centred(QString& out, QStringView text, int column) con
 void TStringGrid::Append_Centred_In_Width(QString& out, QStringView text, int column_width) const
 {
     const QStringView trimmed = text.trimmed();
+    // Blanks alone show nothing: a column text of many empty cells would be mostly blanks.
+    if (trimmed.isEmpty())
+        return;
     if (!centring_ || centring_->font != font()) {
         const QFontMetricsF metrics(font());
         centring_.emplace(Centring_Metrics{font(), QFontMetrics(font()),

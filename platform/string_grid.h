@@ -45,7 +45,7 @@ public:
     void Set_ClientHeight(int height);
 
     // The text trimmed and preceded by as many blanks as bring it to the
-    // middle of the column, measured in the grid's font.
+    // middle of the column, measured in the grid's font; an empty text stays empty.
     // The blank is measured once per font, and each text once.
     QString Centred_Text(const QString& text, int column) const;
     // The same appended to `out`: a column's text is built without a string per cell.

@@ -10,7 +10,7 @@ QString list_text(const QStringList& lines)
     return text;
 }
 
-QStringList list_from_text(QStringView text)
+QStringList list_from_text(QStringView text, qsizetype most_lines)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -18,6 +18,8 @@ QStringList list_from_text(QStringView text)
     while (i < text.size()) {
         const QChar c = text[i];
         if (c == u'\r' || c == u'\n') {
+            if (lines.size() == most_lines)
+                return lines;
             lines.append(text.mid(start, i - start).toString());
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
@@ -25,7 +27,7 @@ QStringList list_from_text(QStringView text)
         }
         ++i;
     }
-    if (start < text.size())
+    if (start < text.size() && lines.size() != most_lines)
         lines.append(text.mid(start).toString());
     return lines;
 }

@@ -7,7 +7,9 @@
 QString list_text(const QStringList& lines);
 
 // Splits a text on CR LF, CR or LF; a final line break adds no empty line.
-QStringList list_from_text(QStringView text);
+// With `most_lines` not negative, the first `most_lines` lines only: the rest
+// of the text is not split.
+QStringList list_from_text(QStringView text, qsizetype most_lines = -1);
 
 // Line `index` of a list, or `fallback` when the list is too short (lists that
 // should be parallel may not be, after a damaged settings file).

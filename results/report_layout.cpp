@@ -82,21 +82,6 @@ float channel_norm(const Protocol& prot, int test, int channel)
     }
 }
 
-// The lines of tubes first..last (from 1) of each of the seven column texts.
-std::array<QStringList, 7> block_lines(const Protocol& prot, int test, int first, int last)
-{
-    std::array<QStringList, 7> lines;
-    for (int c = 0; c < 7; ++c) {
-        Line_Reader reader(column_text(prot, test, c));
-        for (int r = 1; r <= last; ++r) {
-            QString line = reader.next();
-            if (r >= first)
-                lines[size_t(c)] << line;
-        }
-    }
-    return lines;
-}
-
 class Report_Builder {
 public:
     Report_Builder(const Report_Input& input, const Report_Geometry& g, const Text_Size& measure)
@@ -176,7 +161,9 @@ private:
     void page_break()
     {
         page_number();
+        const size_t items = pages_.back().items.size();
         pages_.emplace_back();
+        pages_.back().items.reserve(items);  // pages of one report hold about as many
     }
 
     int column_left(int column) const
@@ -215,9 +202,14 @@ private:
 
         const float basis = report_scale_basis(prot_, test);
         const float scale = float(g_.B) / basis;  // pixels per unit
-        const auto lines = block_lines(prot_, test, first, last);
+        // A continued test's block takes its tubes where the one before stopped.
+        if (first == 1) {
+            tube_lines_.clear();
+            for (int c = 0; c < 7; ++c)
+                tube_lines_.emplace_back(column_text(prot_, test, c));
+        }
         for (int r = 0; r < tubes; ++r) {
-            tube_row(test, first + r, lines, r, scale);
+            tube_row(test, first + r, scale);
             y_ += R;
             line(g_.L, y_, g_.L + g_.T, y_, 1);
         }
@@ -254,14 +246,16 @@ private:
         }
     }
 
-    void tube_row(int test, int tube, const std::array<QStringList, 7>& lines, int index, float scale)
+    void tube_row(int test, int tube, float scale)
     {
-        const auto cell = [&](int c) { return lines[size_t(c)][index]; };
-        const std::array<QString, 4> channel_texts{cell(3), cell(4), cell(5), cell(6)};
+        std::array<QString, 7> cells;
+        for (size_t c = 0; c < cells.size(); ++c)
+            cells[c] = tube_lines_[c].next();
+        const std::array<QString, 4> channel_texts{cells[3], cells[4], cells[5], cells[6]};
         int x = g_.L;
         for (int c = 0; c < 7; ++c) {
             const int k = c - 3;
-            const QString shown = c < 3 ? cell(c)
+            const QString shown = c < 3 ? cells[size_t(c)]
                                         : report_channel_text(prot_, test, tube, k, channel_texts,
                                                               in_.show_words[size_t(k)], in_.language);
             centred(x, y_, g_.w[size_t(c)], g_.R, shown, c == 2 ? Bold : Base);
@@ -317,6 +311,7 @@ private:
     const Text_Size& measure_;
     const Report_Words& words_;
     std::vector<Report_Page> pages_;
+    std::vector<Line_Reader> tube_lines_;  // the seven column texts of the test being laid out
     int y_ = 0;
 };
 

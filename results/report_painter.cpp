@@ -5,6 +5,11 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
 QFont report_qfont(const Report_Font& font)
 {
     QFont qfont;
@@ -19,9 +24,13 @@ QFont report_qfont(const Report_Font& font)
 
 Text_Size device_text_size(QPaintDevice* device)
 {
-    return [device](const QString& text, const Report_Font& font) {
-        const QFontMetrics metrics(report_qfont(font), device);
-        return QSize(metrics.horizontalAdvance(text), metrics.height());
+    // The report measures many texts in a few fonts: each font's metrics are made once.
+    auto fonts = std::make_shared<std::vector<std::pair<Report_Font, QFontMetrics>>>();
+    return [device, fonts](const QString& text, const Report_Font& font) {
+        auto known = std::find_if(fonts->begin(), fonts->end(), [&](const auto& f) { return f.first == font; });
+        if (known == fonts->end())
+            known = fonts->insert(fonts->end(), {font, QFontMetrics(report_qfont(font), device)});
+        return QSize(known->second.horizontalAdvance(text), known->second.height());
     };
 }
 

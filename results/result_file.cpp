@@ -1,5 +1,6 @@
 #include "results/result_file.h"
 
+#include "app/new_protocol_build.h"
 #include "app/protocol.h"
 #include "platform/c_scan.h"
 #include "platform/cp1251.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <span>
 
 namespace {
@@ -56,7 +58,6 @@ static_assert(std::ranges::all_of(Tube_Fields, fits_cut) && std::ranges::all_of(
 constexpr qsizetype Tube_Line_Bytes = 75 + 2;
 constexpr const Tube_Field& Older_Last_Field = Older_Tube_Fields[std::size(Older_Tube_Fields) - 1];
 constexpr qsizetype Shortest_Tube_Line_Bytes = Older_Last_Field.start + Older_Last_Field.width + 2;
-static_assert(Max_File_Tubes == Max_Read_Size / Shortest_Tube_Line_Bytes);
 constexpr qsizetype Test_Lines_Bytes = 6 * 80;  // the lines of a test before its tubes
 constexpr qsizetype Largest_Reserve = qsizetype(1) << 24;
 
@@ -237,7 +238,9 @@ void adapt_decimal_separator(Result_Test& test)
         test.columns[size_t(c)].replace(point ? u'.' : u',', point ? u',' : u'.');
 }
 
-Result_Test read_test(const QString& test_line, File_Lines& lines, const Column_Centring& centre)
+// The test, or nothing when its count claims more than `most_tubes` tubes.
+std::optional<Result_Test> read_test(const QString& test_line, File_Lines& lines, const Column_Centring& centre,
+                                     int most_tubes)
 {
     Result_Test test;
     test.code = Default_Test_Code;
@@ -261,10 +264,9 @@ Result_Test read_test(const QString& test_line, File_Lines& lines, const Column_
         fields.word(label);
         fields.integer(test.amount);
     }
-    // A count beyond any file the reader takes is a damaged one: the tubes
-    // beyond are read past, so that the tests after them are read.
-    const int32_t written = std::max(test.amount, 0);
-    test.amount = std::min(written, Max_File_Tubes);
+    test.amount = std::max(test.amount, 0);
+    if (test.amount > most_tubes)
+        return std::nullopt;
     // A hint only: never a huge block for a count the rest of the file cannot hold.
     const qsizetype expected_tubes = qMin<qsizetype>(test.amount, lines.bytes_left() / Shortest_Tube_Line_Bytes + 1);
     for (int c = 0; c < Result_Columns; ++c)
@@ -272,8 +274,6 @@ Result_Test read_test(const QString& test_line, File_Lines& lines, const Column_
     QString field;
     for (int j = 0; j < test.amount; ++j)
         read_tube(lines.next_bytes(), test, centre, field);
-    for (int32_t j = test.amount; j < written && !lines.at_end(); ++j)
-        lines.next_bytes();
     adapt_decimal_separator(test);
     return test;
 }
@@ -314,12 +314,12 @@ bool older_variant_keeps_results(const std::vector<Result_Test>& tests)
     return std::all_of(tests.begin(), tests.end(), [](const Result_Test& t) { return t.code == Default_Test_Code; });
 }
 
-std::optional<Result_File> read_result_file(const QByteArray& bytes, const Column_Centring& centre)
+std::variant<Result_File, Unread_Result_File> read_result_file(const QByteArray& bytes, const Column_Centring& centre)
 {
     File_Lines lines(bytes);
     const QString first = lines.next();
     if (!first.contains(u"Дата:") && !first.contains(u"Date:"))
-        return std::nullopt;
+        return Unread_Result_File::Not_A_Result_File;
 
     Result_File file;
     file.date = first.sliced(qMin(Date_Label_Length, first.size()));
@@ -333,8 +333,16 @@ std::optional<Result_File> read_result_file(const QByteArray& bytes, const Colum
     const QString operator_line = lines.next();
     file.operator_name = operator_line.sliced(qMin(Operator_Label_Length, operator_line.size()));
 
+    // No real protocol holds more tubes: a file that claims more is damaged,
+    // and is refused before its tubes cost more than a real file's.
+    int tubes_left = Max_Protocol_Tubes;
     for (QString line = lines.next(); file.tests.size() < size_t(Max_Tests) && is_test_line(line);
-         line = lines.next())
-        file.tests.push_back(read_test(line, lines, centre));
+         line = lines.next()) {
+        auto test = read_test(line, lines, centre, tubes_left);
+        if (!test)
+            return Unread_Result_File::Damaged;
+        tubes_left -= test->amount;
+        file.tests.push_back(std::move(*test));
+    }
     return file;
 }

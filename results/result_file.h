@@ -8,21 +8,16 @@
 // The older variant, read by earlier versions of the program, keeps Fam and
 // Hex only: no instrument text, no channel word, three limits, two
 // normalisation and maximum values and 59-byte tube lines of five fields.
-#include "platform/file_io.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <variant>
 #include <vector>
 
 constexpr int Result_Columns = 7;      // tube, sample, result, Fam, Hex, Rox, Cy5
-// The most tubes a test of a file the reader takes can hold: every tube line
-// of either variant is at least 59 bytes and its line end.
-constexpr int Max_File_Tubes = int(Max_Read_Size / (59 + 2));
 constexpr int32_t Default_Test_Code = 0xA4;
 
 struct Result_Test {
@@ -62,9 +57,13 @@ bool older_variant_keeps_results(const std::vector<Result_Test>& tests);
 // grid column keeps.
 using Column_Centring = std::function<void(QString& column_text, QStringView field, int column)>;
 
-// The file read back, or nothing when its first line holds neither "Дата:"
-// nor "Date:". A test keeps every tube its count gives, Max_File_Tubes at
-// most (the tube lines beyond are read past); tube lines missing at the
-// file's end are empty tubes. At most 30 tests are kept; every field that
+enum class Unread_Result_File {
+    Not_A_Result_File,  // the first line holds neither "Дата:" nor "Date:"
+    Damaged,            // the tests' counts claim more than Max_Protocol_Tubes tubes
+};
+
+// The file read back, or why it was not. A test keeps every tube its count
+// gives; tube lines missing at the file's end are empty tubes, and count
+// towards the limit as well. At most 30 tests are kept; every field that
 // cannot be read stays 0 or empty.
-std::optional<Result_File> read_result_file(const QByteArray& bytes, const Column_Centring& centre);
+std::variant<Result_File, Unread_Result_File> read_result_file(const QByteArray& bytes, const Column_Centring& centre);

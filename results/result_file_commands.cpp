@@ -15,6 +15,13 @@
 
 #include <array>
 #include <utility>
+#include <variant>
+
+namespace {
+
+const char* const Cannot_Open = "Файл не удается открыть!";
+
+} // namespace
 
 void TMain_Form::Save_submenuClick()
 {
@@ -40,20 +47,25 @@ void TMain_Form::Open_submenuClick()
     }
     const auto bytes = read_whole_file(path);
     if (!bytes) {
-        ShowMessage("Файл не удается открыть!");
+        ShowMessage(Cannot_Open);
         return;
     }
     // The widths stay as they are while the file is read: each is asked once.
     std::array<int, Result_Columns> widths{};
     for (int c = 0; c < Result_Columns; ++c)
         widths[size_t(c)] = GRID->ColWidths(c);
-    const auto file = read_result_file(*bytes, [this, &widths](QString& column_text, QStringView field, int column) {
+    const auto read = read_result_file(*bytes, [this, &widths](QString& column_text, QStringView field, int column) {
         GRID->Append_Centred_In_Width(column_text, field, widths[size_t(column)]);
     });
+    const Result_File* file = std::get_if<Result_File>(&read);
     if (!file) {
-        Show_In_Language(
-            {"Выбранный файл не является файлом базы данных результатов!", "Внимание", MB_OK | MB_ICONERROR},
-            {"The selected file is not a file database result!", Dlg_Type::Error, mbOK});
+        // A damaged file is refused as one that cannot be read.
+        if (std::get<Unread_Result_File>(read) == Unread_Result_File::Damaged)
+            ShowMessage(Cannot_Open);
+        else
+            Show_In_Language(
+                {"Выбранный файл не является файлом базы данных результатов!", "Внимание", MB_OK | MB_ICONERROR},
+                {"The selected file is not a file database result!", Dlg_Type::Error, mbOK});
         return;
     }
 

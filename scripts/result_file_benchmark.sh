@@ -3,9 +3,14 @@
 # tubes (and 1 x 2 for reference), and the reader and the writer alone: the
 # median of several runs, with its ratio to the 30 x 50 file. Open is timed
 # in a window that has opened files before and as the first Open of a fresh
-# window. The figures of 30 x 500 are printed beside their goals: Open (both)
-# at most 20 ms, the reader at most 5 ms, Save at most 10 ms; none fails the
-# run. Extra arguments go to the benchmark (--runs N).
+# window. Before them, Open of two damaged files (a few bytes claiming
+# 1,000,000 tubes, 30 tests of 1,100,145 empty lines) with its peak memory;
+# after them, the printed report's layout of a test of 1,000 and of 10,000
+# tubes. Figures beside their goals: Open of 30 x 500 (both) at most 20 ms,
+# the reader at most 5 ms, Save at most 10 ms; Open of a damaged file at most
+# 300 ms and 100 MB above the memory held before, the few bytes at most
+# 150 MB in all; the layout of 10,000 tubes at most 10 times that of 1,000.
+# None fails the run. Extra arguments go to the benchmark (--runs N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -279,8 +279,9 @@ TEST_F(ExportCommands, OlderFormatFileInEachLanguage)
     }
 
     // Read back, the five fields stand where the reader looks for them.
-    const auto file = read_result_file(read("old0.zun"), [](QString& column_text, QStringView field, int) { column_text += field; });
-    ASSERT_TRUE(file.has_value());
+    const auto read_back = read_result_file(read("old0.zun"), [](QString& column_text, QStringView field, int) { column_text += field; });
+    const auto* file = std::get_if<Result_File>(&read_back);
+    ASSERT_TRUE(file);
     ASSERT_EQ(file->tests.size(), 2u);
     const Result_Test& hbv = file->tests[0];
     EXPECT_EQ(hbv.code, 0xA4);

@@ -7,18 +7,28 @@
 // the 30 x 50 file (the cost should grow with the tubes), and the figures of
 // the 30 x 500 file beside their goals.
 //
+// First of all, while the window is all the process holds, Open of two
+// damaged files: a few bytes whose test claims a million tubes, and 30
+// tests of 1,100,145 empty lines each; their time, and the peak memory
+// above what the program held before. Last, the printed report's layout of
+// a test of 1,000 and of 10,000 tubes, which should grow with the tubes.
+//
 //   zuna_result_file_benchmark [--runs N]
 #include "app/main_form.h"
 #include "app/main_globals.h"
 #include "benchmark_goal.h"
+#include "resident_memory.h"
 #include "platform/application.h"
 #include "platform/message_boxes.h"
 #include "platform/string_grid.h"
 #include "platform/string_list.h"
+#include "results/report_layout.h"
+#include "results/report_painter.h"
 #include "results/result_file.h"
 #include "results/result_file_protocol.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,6 +36,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +53,12 @@ struct Figures {
     double min, median, max;
 };
 
+Figures figures_of(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms.front(), ms[ms.size() / 2], ms.back()};
+}
+
 Figures timed(int runs, const std::function<void()>& prepare, const std::function<void()>& work,
               const std::function<void()>& after = [] {})
 {
@@ -53,8 +70,7 @@ Figures timed(int runs, const std::function<void()>& prepare, const std::functio
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         after();
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2], ms.back()};
+    return figures_of(ms);
 }
 
 // Saving leaves the file read-only.
@@ -113,6 +129,75 @@ Protocol generated_protocol(const TMain_Form& form, Size size)
     return prot;
 }
 
+// A file whose test's count claims `tubes` tubes, followed by `lines` empty
+// lines of one byte, `tests` times over.
+QByteArray damaged_file(int tests, int tubes, int lines)
+{
+    QByteArray bytes = "Date:  5 March 2025,  9:05:02\r\nProtocol: 7 SN0451\r\nOperator: Petrov\r\n";
+    for (int t = 0; t < tests; ++t) {
+        bytes += "Test: HBV 164\r\nLim: 1.5 3 1.25 2.5 1.5 3 1.5 3\r\nNote: \r\nNorm: 1 1 1 1\r\nMax: 5 5 5 5\r\n";
+        bytes += "Amount: " + QByteArray::number(tubes) + "\r\n";
+        bytes += QByteArray(lines, '\n');
+    }
+    return bytes + "$$$\r\n";
+}
+
+struct Damaged {
+    const char* what;
+    QByteArray bytes;
+    Figures open;
+    double peak_mb = 0, growth_mb = 0;  // the largest of the runs
+};
+
+// The menu command Open of a damaged file, as the first thing a window does.
+void open_damaged(TMain_Form& form, const QTemporaryDir& dir, int runs, Damaged& file)
+{
+    const QString path = dir.filePath("damaged.zun");
+    QFile out(path);
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    out.write(file.bytes);
+    out.close();
+    std::optional<Resident_Peak> peak;
+    file.open = timed(
+        runs, [&] { peak.emplace(); }, [&] { open_file(form, path); },
+        [&] {
+            file.peak_mb = std::max(file.peak_mb, Resident_Peak::peak_mb());
+            file.growth_mb = std::max(file.growth_mb, peak->growth_mb());
+            Prot = {};  // the next run starts from an empty protocol
+        });
+    QFile::remove(path);
+}
+
+// The report's layout of a test of each of the sizes on an A4 page of 600
+// dots an inch, the sizes in alternate runs so that the machine's load
+// weighs on each alike.
+std::vector<Figures> report_layout_times(const TMain_Form& form, const std::vector<int>& tubes, int runs)
+{
+    std::vector<Protocol> prots;
+    for (const int n : tubes)
+        prots.push_back(generated_protocol(form, {1, n}));
+    QImage device(1, 1, QImage::Format_RGB32);
+    const int dots_per_metre = int(600 / 0.0254);
+    device.setDotsPerMeterX(dots_per_metre);
+    device.setDotsPerMeterY(dots_per_metre);
+    const Text_Size measure = device_text_size(&device);
+    std::vector<std::vector<double>> ms(tubes.size());
+    for (int run = 0; run < runs; ++run)
+        for (size_t i = 0; i < tubes.size(); ++i) {
+            Report_Input input;
+            input.prot = &prots[i];
+            input.test_names = {"TEST1"};
+            input.title = "Protocol №12  5Mar2025";
+            input.operator_name = "Petrov";
+            input.norm_shown = {true, true, true, true};
+            ms[i].push_back(timed(1, [] {}, [&] { layout_report(input, {4961, 7016}, measure); }).median);
+        }
+    std::vector<Figures> figures;
+    for (const auto& size_ms : ms)
+        figures.push_back(figures_of(size_ms));
+    return figures;
+}
+
 void print(const char* what, Size size, const Figures& f, const Figures& small)
 {
     std::printf("%-10s %2d x %3d  median %8.2f ms  (min %8.2f, max %8.2f)  ratio to 30 x 50: %6.2f\n", what,
@@ -136,6 +221,11 @@ int main(int argc, char** argv)
     const std::unique_ptr<TMain_Form> shown = shown_main_form();
     TMain_Form& form = *shown;
     Language = 0;
+
+    Damaged damaged[] = {{"few bytes, 1,000,000 tubes", damaged_file(1, 1000000, 0), {}},
+                         {"30 x 1,100,145 empty lines", damaged_file(30, 1100145, 1100145), {}}};
+    for (Damaged& file : damaged)
+        open_damaged(form, dir, runs, file);
 
     const Size sizes[] = {{1, 2}, {30, 50}, {30, 500}};
     struct Row {
@@ -189,8 +279,17 @@ int main(int argc, char** argv)
         remove_saved(row.path);
     }
 
+    const std::vector<Figures> layout = report_layout_times(form, {1000, 10000}, runs);
+    const Figures& layout_1000 = layout[0];
+    const Figures& layout_10000 = layout[1];
+
     const Row& small = rows[1];
     std::printf("result files, %d runs each (times in ms)\n", runs);
+    for (const Damaged& file : damaged)
+        std::printf("Open damaged %-27s (%9lld bytes)  median %8.2f ms  (min %8.2f, max %8.2f)  "
+                    "peak %7.1f MB, %7.1f MB above the program's own\n",
+                    file.what, static_cast<long long>(file.bytes.size()), file.open.median, file.open.min,
+                    file.open.max, file.peak_mb, file.growth_mb);
     for (const Row& r : rows)
         print("Open", r.size, r.open, small.open);
     for (const Row& r : rows)
@@ -201,11 +300,21 @@ int main(int argc, char** argv)
         print("reader", r.size, r.reader, small.reader);
     for (const Row& r : rows)
         print("writer", r.size, r.writer, small.writer);
+    std::printf("report layout  1 x  1000  median %8.2f ms  (min %8.2f, max %8.2f)\n", layout_1000.median,
+                layout_1000.min, layout_1000.max);
+    std::printf("report layout  1 x 10000  median %8.2f ms  (min %8.2f, max %8.2f)\n", layout_10000.median,
+                layout_10000.min, layout_10000.max);
     const Row& full = rows.back();
     print_goal("Open 30 x 500, median", full.open.median, "ms", 20);
     print_goal("first Open 30 x 500 of a fresh window, median", full.first_open.median, "ms", 20);
     print_goal("reader 30 x 500, median", full.reader.median, "ms", 5);
     print_goal("Save 30 x 500, median", full.save.median, "ms", 10);
+    for (const Damaged& file : damaged) {
+        print_goal(("Open damaged, " + std::string(file.what)).c_str(), file.open.median, "ms", 300);
+        print_goal("  its peak above the program's own", file.growth_mb, "MB", 100);
+    }
+    print_goal("peak memory opening the few bytes", damaged[0].peak_mb, "MB", 150);
+    print_goal("report layout 10000 / 1000 tubes, medians", layout_10000.median / layout_1000.median, "", 10);
     Protocol_Created = 0;  // closing asks nothing
     return 0;
 }

@@ -1,9 +1,11 @@
+#include "app/new_protocol_build.h"
 #include "file_size_limit.h"
 #include "main_form_fixture.h"
 #include "platform/message_boxes.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "result_file_sample.h"
+#include "resident_memory.h"
 #include "results/get_line.h"
 
 #include <QDir>
@@ -274,6 +276,35 @@ TEST_F(ResultFileCommands, TheNamedFileIsTakenOnceFoundOrNot)
     form->Open_submenuClick();
     EXPECT_EQ(cancel.shown().at(1).text,
               "Вы не сохранили проведенные измерения. Сохранить существующий протокол?");
+}
+
+// A file that claims more tubes than any protocol holds is damaged: it is
+// refused as one that cannot be read, before its tubes take memory, and the
+// protocol shown stays. Within the limit, a file that ends early opens with
+// empty tubes that carry only their line ends.
+TEST_F(ResultFileCommands, ADamagedTubeCountIsRefusedWithoutTakingMemory)
+{
+    measured_protocol();
+    Res_Saved = 1;
+    const QByteArray test = "Date:  5 March 2025,  9:05:02\r\nProtocol: 7\r\nOperator: Petrov\r\nTest: HBV 164\r\n"
+                            "Lim: 1 2 3 4 5 6 7 8\r\nNote: \r\nNorm: 1 1 1 1\r\nMax: 5 5 5 5\r\nAmount: ";
+    write("damaged.zun", test + "1000000\r\n$$$\r\n");
+    const Resident_Peak peak;
+    const auto shown = open("damaged.zun");
+    EXPECT_LT(peak.growth_mb(), 100);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].kind, Box_Kind::Plain);
+    EXPECT_EQ(shown[1].text, "Файл не удается открыть!");
+    EXPECT_EQ(Prot.Col_Tube[0], sample_protocol().Col_Tube[0]);
+    EXPECT_EQ(form->Protocol_label->text(), "12");
+    EXPECT_EQ(From_File, 0);
+
+    write("short.zun", test + QByteArray::number(Max_Protocol_Tubes) + "\r\n                1\r\n");
+    EXPECT_EQ(open("short.zun").size(), 1u);
+    ASSERT_EQ(Prot.Test_Amount[0], Max_Protocol_Tubes);
+    EXPECT_EQ(Prot.Col_Tube[0], form->Center_In_GRID("1", 0) + QString("\r\n").repeated(Max_Protocol_Tubes));
+    EXPECT_EQ(Prot.Col_Sample[0], QString("\r\n").repeated(Max_Protocol_Tubes));
+    EXPECT_EQ(Prot.Col_Cy5[0], QString("\r\n").repeated(Max_Protocol_Tubes));
 }
 
 TEST_F(ResultFileCommands, UnreadableFileAndFileWithoutTests)

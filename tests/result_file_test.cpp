@@ -1,3 +1,4 @@
+#include "app/new_protocol_build.h"
 #include "platform/date_time_format.h"
 #include "platform/decimal_separator.h"
 #include "result_file_sample.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -27,9 +30,18 @@ Result_File sample_record(const QString& info)
 
 Result_File read(const QString& text)
 {
-    const auto file = read_result_file(to_cp1251(text), as_is);
-    EXPECT_TRUE(file.has_value());
-    return file.value_or(Result_File{});
+    const auto read = read_result_file(to_cp1251(text), as_is);
+    const auto* file = std::get_if<Result_File>(&read);
+    EXPECT_TRUE(file);
+    return file ? *file : Result_File{};
+}
+
+std::optional<Unread_Result_File> refusal(const QString& text)
+{
+    const auto read = read_result_file(to_cp1251(text), as_is);
+    if (const auto* why = std::get_if<Unread_Result_File>(&read))
+        return *why;
+    return std::nullopt;
 }
 
 QString header(const QString& date_label = "Date: ")
@@ -233,26 +245,43 @@ TEST_F(SeparatorOverride, EveryTubeTheCountGivesIsKept)
         EXPECT_EQ(next.columns[c], values[c] + "\r\n") << c;
 }
 
-// A count beyond what any file the reader takes can hold comes from a
-// damaged file: its test stops at that bound, the lines beyond are read
-// past, and tube lines missing at the file's end stay empty tubes.
-TEST_F(SeparatorOverride, ATubeCountBeyondAnyFileIsBounded)
+// No real protocol holds more than Max_Protocol_Tubes tubes: a file whose
+// tests claim more together, tube lines missing at its end included, is
+// damaged. Within the limit, tube lines missing at the end are empty tubes.
+TEST_F(SeparatorOverride, TubesBeyondAnyProtocolMakeTheFileDamaged)
 {
-    const QString next = test_block("Test: NEXT 164", "1", "                1\r\n");
-    const Result_File past = read(header() + test_block("Test: BIG", QString::number(Max_File_Tubes + 1),
-                                                        QString("x\r\n").repeated(Max_File_Tubes + 1))
-                                  + next);
-    ASSERT_EQ(past.tests.size(), 2u);
-    EXPECT_EQ(past.tests[0].amount, Max_File_Tubes);
-    EXPECT_EQ(past.tests[0].columns[0].count("\r\n"), Max_File_Tubes);
-    EXPECT_EQ(past.tests[1].name, "NEXT");
-    EXPECT_EQ(past.tests[1].columns[0], "1\r\n");
-
-    const Result_File wild = read(header() + test_block("Test: W", "2000000000", "1\r\n2\r\n"));
-    ASSERT_EQ(wild.tests.size(), 1u);
-    EXPECT_EQ(wild.tests[0].amount, Max_File_Tubes);
-    EXPECT_EQ(Get_Line(wild.tests[0].columns[0], 1), "2");
-    EXPECT_EQ(wild.tests[0].columns[6].count("\r\n"), Max_File_Tubes);
+    const QString most = QString::number(Max_Protocol_Tubes);
+    const QString less = QString::number(Max_Protocol_Tubes - 1);
+    const struct {
+        QStringList counts;  // each test but the last has its tube lines, the last one
+        bool damaged;
+    } cases[] = {
+        {{most}, false},
+        {{"-5", most}, false},  // a negative count holds no tube
+        {{less, "1"}, false},
+        {{QString::number(Max_Protocol_Tubes + 1)}, true},
+        {{less, "2"}, true},
+        {{"2000000000"}, true},
+    };
+    const QString tube = "                1\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counts.join(' ').toStdString());
+        QString text = header();
+        for (qsizetype t = 0; t < c.counts.size(); ++t) {
+            const int lines = t + 1 == c.counts.size() ? 1 : std::max(0, c.counts[t].toInt());
+            text += test_block("Test: T", c.counts[t], tube.repeated(lines));
+        }
+        if (c.damaged) {
+            EXPECT_EQ(refusal(text), Unread_Result_File::Damaged);
+            continue;
+        }
+        const Result_File file = read(text);
+        ASSERT_EQ(file.tests.size(), size_t(c.counts.size()));
+        const Result_Test& last = file.tests.back();
+        ASSERT_EQ(last.amount, c.counts.back().toInt());
+        EXPECT_EQ(last.columns[0], "1\r\n" + QString("\r\n").repeated(last.amount - 1));
+        EXPECT_EQ(last.columns[6], QString("\r\n").repeated(last.amount));
+    }
 }
 
 TEST_F(SeparatorOverride, FieldsThatCannotBeReadStayEmpty)
@@ -277,8 +306,8 @@ TEST_F(SeparatorOverride, FieldsThatCannotBeReadStayEmpty)
 
     const Result_File empty = read(header());
     EXPECT_TRUE(empty.tests.empty());
-    EXPECT_FALSE(read_result_file(to_cp1251(u"Протокол: 1\r\nDate: x\r\n"), as_is));
-    EXPECT_FALSE(read_result_file({}, as_is));
+    EXPECT_EQ(refusal("Протокол: 1\r\nDate: x\r\n"), Unread_Result_File::Not_A_Result_File);
+    EXPECT_EQ(refusal({}), Unread_Result_File::Not_A_Result_File);
 }
 
 TEST(ResultFileReader, ValueTextsFollowTheSystemSeparator)

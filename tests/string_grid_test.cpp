@@ -109,15 +109,19 @@ TEST(StringGrid, CentredTextStandsInTheMiddleOfItsColumn)
     EXPECT_LT(metrics.horizontalAdvance(blanks), half);
     EXPECT_GE(metrics.horizontalAdvance(blanks + ' '), half);
     EXPECT_EQ(grid.Centred_Text("wide text", 1), "wide text");  // no room: no blank
+    EXPECT_EQ(grid.Centred_Text("   ", 0), "");                  // nothing to centre: no blank
 }
 
 namespace {
 
-// Centring as it was first written: grow a run of blanks one at a time until
-// it is at least half the free width, then take one blank off.
+// Centring measured blank by blank: grow a run of blanks one at a time until
+// it is at least half the free width, then take one blank off. An empty text
+// has nothing to centre.
 QString centred_by_measuring(const QFont& font, const QString& text, int column_width)
 {
     const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
     const QFontMetrics metrics(font);
     const int half = (column_width - metrics.horizontalAdvance(trimmed)) / 2;
     QString blanks;

@@ -14,6 +14,7 @@ TEST(StringList, SplitTakesEveryKindOfLineBreak)
     struct Case {
         const char* text;
         QStringList lines;
+        qsizetype most_lines = -1;
     } cases[] = {
         {"", {}},
         {"A", {"A"}},
@@ -22,9 +23,13 @@ TEST(StringList, SplitTakesEveryKindOfLineBreak)
         {"\r\n", {""}},
         {"A\r\n\r\nB", {"A", "", "B"}},
         {"A\n\r", {"A", ""}},
+        {"A\r\nB\r\nC", {"A", "B"}, 2},
+        {"A\r\nB", {"A", "B"}, 2},
+        {"A\r\nB\r\n", {"A"}, 1},
+        {"A", {}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(list_from_text(QString(c.text)), c.lines) << c.text;
+        EXPECT_EQ(list_from_text(QString(c.text), c.most_lines), c.lines) << c.text << ", " << c.most_lines;
 }
 
 TEST(StringList, TextRoundTrips)
