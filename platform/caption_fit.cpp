@@ -179,10 +179,11 @@ struct Fit_Record {
     std::optional<QFont> fitted_font;  // the smaller font fitting gave it
 };
 
-// Undoes a fitting; what others changed since stays. Its handlers size a
-// label broken into lines other than to its text: a label as wide as its
-// text is so again.
-void restore(const Fit_Record& fit)
+// Undoes a fitting; what others changed since stays. A label resized since
+// was sized to its text by its handlers, which size a label broken into lines
+// otherwise: it is sized to its text on one line. Returns whether the
+// caption is sized to its text.
+bool restore(const Fit_Record& fit)
 {
     QWidget* control = fit.control;
     if (auto* label = qobject_cast<QLabel*>(control); label && fit.wrapped)
@@ -193,11 +194,14 @@ void restore(const Fit_Record& fit)
     const QRect now = control->geometry();
     // Moved since (by its anchors): its design place moves along.
     QRect place(fit.design.topLeft() + (now.topLeft() - fit.fitted.topLeft()), fit.design.size());
-    if (fit.sized_to_text)
+    const bool resized = now.size() != fit.fitted.size();
+    const bool sized_to_text = fit.sized_to_text || (resized && qobject_cast<QLabel*>(control));
+    if (sized_to_text)
         place.setSize(control->sizeHint());
-    else if (now.size() != fit.fitted.size())
+    else if (resized)
         place.setSize(now.size());
     control->setGeometry(place);
+    return sized_to_text;
 }
 
 // Fits one caption; what it changed, if anything. `sized_to_text` carries
@@ -332,8 +336,7 @@ private:
                 ++record;
                 continue;
             }
-            restore(*record);
-            sized_to_text.insert(record.key(), record->sized_to_text);
+            sized_to_text.insert(record.key(), restore(*record));
             record = records_.erase(record);
         }
         for (QWidget* control : window->findChildren<QWidget*>()) {

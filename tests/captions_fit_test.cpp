@@ -241,13 +241,20 @@ TEST_F(Captions, EveryCaptionFitsItsRoomInBothLanguages)
 }
 
 // Fitting starts from the design whatever it did before: a language
-// switched in the main window or in the colours dialog leaves every caption
-// as a fresh start in that language does, with the largest font offered.
+// switched in the main window, or in the colours dialog after the largest
+// font offered was chosen there, leaves every caption as a fresh start in
+// that language with that font does.
 TEST_F(Captions, ALanguageSwitchFitsAsAFreshStartDoes)
 {
     Dialog_Script boxes;  // start-up without settings
     const QFont design = form->font();
     const QFont largest = largest_offered_font();
+    const auto colours_dialog = [this] {
+        auto colours = std::make_unique<TColor_Form>(form.get());
+        colours->show();
+        settle();
+        return colours;
+    };
     form->show();
     for (int language : {0, 1}) {
         const std::string when = language ? "English" : "Russian";
@@ -255,24 +262,39 @@ TEST_F(Captions, ALanguageSwitchFitsAsAFreshStartDoes)
         choose(design, language);
         choose(largest, language);
         const QStringList fresh = caption_layout(*form);
-        std::unique_ptr<TColor_Form> colours = std::make_unique<TColor_Form>(form.get());
-        colours->show();
-        settle();
-        const QStringList fresh_colours = caption_layout(*colours);
-        colours.reset();
+        const QStringList design_font_lines = form->Font_Application;
+        Font_Description stored;  // as the colours dialog's Ok stores the largest font
+        stored.name = largest.family();
+        stored.size = largest.pointSize();
+        stored.bold = true;
+        form->Font_Application = font_description_lines(stored);
+        const QStringList fresh_colours = caption_layout(*colours_dialog());
+        form->Font_Application = design_font_lines;
 
         choose(largest, 1 - language);
         choose(largest, language);
         EXPECT_EQ(caption_layout(*form).join('\n').toStdString(), fresh.join('\n').toStdString()) << when;
 
-        Language = 1 - language;
-        colours = std::make_unique<TColor_Form>(form.get());
-        colours->show();
-        settle();
-        colours->Change_LangClick();
-        settle();
-        EXPECT_EQ(caption_layout(*colours).join('\n').toStdString(), fresh_colours.join('\n').toStdString())
-            << "colours, " << when;
+        choose(design, language);
+        for (int switches : {1, 2}) {
+            Language = switches == 1 ? 1 - language : language;
+            const auto colours = colours_dialog();
+            boxes.answer([&largest](QDialog& dialog) {
+                auto& chooser = dynamic_cast<TFont_Chooser&>(dialog);
+                chooser.Name_Box->setCurrentText(largest.family());
+                chooser.Style_Box->setCurrentIndex(2);  // bold
+                chooser.Size_Box->setCurrentIndex(chooser.Size_Box->count() - 1);
+                return int(QDialog::Accepted);
+            });
+            colours->Button_Font_ApplicationClick();
+            settle();
+            for (int i = 0; i < switches; ++i) {
+                colours->Change_LangClick();
+                settle();
+            }
+            EXPECT_EQ(caption_layout(*colours).join('\n').toStdString(), fresh_colours.join('\n').toStdString())
+                << "colours, " << when << ", " << switches << " switches";
+        }
     }
     Language = 0;
 }
