@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
@@ -27,6 +28,26 @@ constexpr double Zero_Line = 0.0001;
 // pixels above the last row in view, where the value labels begin.
 constexpr double Bar_Width = 0.6;
 constexpr double Bars_Below_Row_Top = 1;
+
+// The value labels stand where the axis's own would: their tops this far
+// below the plot, in the chart theme's label colour.
+constexpr double Value_Label_Top = 4.5;
+const QColor Value_Label_Color(0x40, 0x40, 0x44);
+
+// A value label of the chart, knowing the value it stands under.
+class Value_Label : public QGraphicsSimpleTextItem {
+public:
+    enum { Type = UserType + 1 };
+
+    Value_Label(const QString& text, double value, QGraphicsItem* chart)
+        : QGraphicsSimpleTextItem(text, chart), value(value)
+    {
+    }
+
+    int type() const override { return Type; }
+
+    const double value;
+};
 
 // m times ten to the power e, rounded once: 5 / 100 is the double nearest
 // to 0.05, 5 * 0.01 need not be.
@@ -75,7 +96,7 @@ double chart_value_max(const Chart_Model& model)
 
 QString value_tick_label(double value, int decimals)
 {
-    return QString::asprintf("%.*f", decimals, value);
+    return FloatToStrF(value, 15, decimals);
 }
 
 Value_Ticks value_ticks(double top, double axis_pixels, const std::function<double(const QString&)>& label_width)
@@ -185,4 +206,28 @@ void fit_value_ticks(QChart* chart, QValueAxis* value_axis)
     value_axis->setTickInterval(ticks.step);
     value_axis->setLabelFormat(QString("%.%1f").arg(ticks.decimals));
     value_axis->setTickType(QValueAxis::TicksDynamic);
+
+    for (QGraphicsItem* item : chart->childItems())
+        if (item->type() == Value_Label::Type)
+            delete item;
+    for (int i = 0; i * ticks.step <= value_axis->max(); ++i) {
+        auto* label = new Value_Label(value_tick_label(i * ticks.step, ticks.decimals), i * ticks.step, chart);
+        label->setFont(value_axis->labelsFont());
+        label->setBrush(Value_Label_Color);
+    }
+    place_value_labels(chart, value_axis);
+}
+
+void place_value_labels(QChart* chart, const QValueAxis* value_axis)
+{
+    const QRectF plot = chart->plotArea();
+    const double span = value_axis->max() - value_axis->min();
+    for (QGraphicsItem* item : chart->childItems()) {
+        if (item->type() != Value_Label::Type)
+            continue;
+        auto* label = static_cast<Value_Label*>(item);
+        label->setVisible(span > 0 && plot.width() > 0);
+        const double x = plot.left() + (label->value - value_axis->min()) / span * plot.width();
+        label->setPos(QPointF(x - label->boundingRect().width() / 2, plot.bottom() + Value_Label_Top).toPoint());
+    }
 }

@@ -45,7 +45,8 @@ struct Value_Ticks {
     int decimals = 0;
 };
 
-// A tick's label as the axis prints it.
+// A tick's label as the axis shows it: written as the grid writes its
+// numbers, in the system's decimal separator.
 QString value_tick_label(double value, int decimals);
 
 // The finest round step (1, 2 or 5 times a power of ten) whose labels, as
@@ -73,4 +74,10 @@ void align_bars_with_rows(QChart* chart, QValueAxis* bar_axis, double first_row_
 
 // Fits the value axis's ticks to its range and to the chart's width: ticks
 // from 0 by a round step, each labelled with its value, the labels apart.
+// The chart writes numbers as the C library does: the labels shown are the
+// chart's own items, under their ticks, and the axis's labels, which keep
+// their room, are not seen.
 void fit_value_ticks(QChart* chart, QValueAxis* value_axis);
+
+// Puts the value labels under their ticks again, once the plot has moved.
+void place_value_labels(QChart* chart, const QValueAxis* value_axis);

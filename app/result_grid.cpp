@@ -120,6 +120,8 @@ void TMain_Form::Connect_Grid()
     connect(Chart->chart(), &QGraphicsWidget::geometryChanged, this,
             [this] { fit_value_ticks(Chart->chart(), Chart_Bottom_Axis); });
     connect(Chart->chart(), &QChart::plotAreaChanged, this, &TMain_Form::Align_Bars_With_Rows);
+    connect(Chart->chart(), &QChart::plotAreaChanged, this,
+            [this] { place_value_labels(Chart->chart(), Chart_Bottom_Axis); });
 
     TestEnable->view()->setItemDelegate(new Test_Item_Painter(TestEnable));
     TestEnable->installEventFilter(new Selector_Events(this));

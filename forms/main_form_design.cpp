@@ -207,6 +207,9 @@ void Main_Form_Design::Setup_Design(QMainWindow* form)
     chart->addAxis(Chart_Left_Axis, Qt::AlignLeft);
     chart->addAxis(Chart_Bar_Axis, Qt::AlignLeft);
     chart->addAxis(Chart_Bottom_Axis, Qt::AlignBottom);
+    // Its labels keep their room; those the chart shows are written as the
+    // grid writes numbers (fit_value_ticks).
+    Chart_Bottom_Axis->setLabelsColor(Qt::transparent);
     Chart = new QChartView(chart, Client);
     Chart->setGeometry(600, 98, 245, 245);
     Chart->setInteractive(false);

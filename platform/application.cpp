@@ -16,6 +16,10 @@ Zuna_Application::Zuna_Application(int& argc, char** argv) : QApplication(argc, 
 {
     use_c_numeric_locale();
     setApplicationName("Zuna");
+    // Both of the program's languages run left to right and its windows are
+    // designed so. Set here, the direction stays when Qt's translations for
+    // a right-to-left desktop are installed, or any language changes.
+    setLayoutDirection(Qt::LeftToRight);
     qt_translations_ = install_qt_translations(QLocale::system());
     keep_captions_fitted(*this);
 }

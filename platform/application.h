@@ -5,9 +5,9 @@
 #include <memory>
 
 // The application object: keeps the C library's numbers locale-free, speaks
-// the desktop's language in Qt's standard dialogs, keeps every window's
-// captions readable, and turns an exception that reaches the event loop into
-// the standard exception box, after which the program goes on.
+// the desktop's language in Qt's standard dialogs, keeps every window left to
+// right and its captions readable, and turns an exception that reaches the
+// event loop into the standard exception box, after which the program goes on.
 class Zuna_Application : public QApplication {
 public:
     Zuna_Application(int& argc, char** argv);

@@ -3,7 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDataStream>
 #include <QEvent>
+#include <QFontInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -13,15 +16,24 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 constexpr const char* Caption_Mark = "design_caption";
+
+// A window's state as its last fitting left it (window_state).
+constexpr const char* Fitted_State = "design_captions_fitted";
 
 // Room a push or tool button leaves around its text: its frame and margins.
 constexpr int Button_Text_Margin = 8;
 
 // Space a grown caption leaves between itself and a neighbour.
 constexpr int Neighbour_Gap = 4;
+
+// The smallest characters a caption is made smaller to where no room holds
+// it whole at its font.
+constexpr int Smallest_Pixel_Size = 6;
 
 int text_width(const QWidget* control, QString text)
 {
@@ -102,23 +114,30 @@ std::pair<int, int> free_columns(const QRect& place, int anchor, const QList<QRe
     return {left, std::max(left, right)};
 }
 
-// The height of a label's text broken into lines `width` wide, with its frame.
-int wrapped_height(const QLabel* label, int width)
+// The height of a label's text broken into lines `width` wide, with its
+// frame; none when a word is wider than the lines, which would cut it.
+std::optional<int> wrapped_height(const QLabel* label, int width)
 {
     const int frame_width = label->width() - label->contentsRect().width();
     const int frame_height = label->height() - label->contentsRect().height();
-    const QRect lines = label->fontMetrics().boundingRect(QRect(0, 0, width - frame_width, QWIDGETSIZE_MAX),
+    const int line_width = width - frame_width;
+    const QRect lines = label->fontMetrics().boundingRect(QRect(0, 0, line_width, QWIDGETSIZE_MAX),
                                                           int(label->alignment()) | Qt::TextWordWrap, label->text());
+    if (lines.width() > line_width)
+        return std::nullopt;
     return lines.height() + frame_height;
 }
 
 // A label wider than its free columns breaks into lines across them and grows
 // down (up, where its holder ends below it) where nothing else lies; false
-// when there is no such room.
+// when there is no such room or a word is wider than the columns.
 bool wrap(QLabel* label, int left, int right, const QList<QRect>& others)
 {
     const int width = right - left + 1;
-    QRect place(left, label->y(), width, std::max(label->height(), wrapped_height(label, width)));
+    const std::optional<int> height = wrapped_height(label, width);
+    if (!height)
+        return false;
+    QRect place(left, label->y(), width, std::max(label->height(), *height));
     const int holder_height = label->parentWidget()->height();
     if (place.bottom() >= holder_height)
         place.moveBottom(holder_height - 1);  // up, where the holder ends below it
@@ -130,30 +149,104 @@ bool wrap(QLabel* label, int left, int right, const QList<QRect>& others)
     return true;
 }
 
-void fit(QWidget* control)
+// Makes a caption's characters smaller, a pixel at a time, until its text
+// needs no more than `room`; returns the width it then needs.
+int shrink(QWidget* control, int room)
 {
-    const int needed = needed_width(control);
+    QFont font = control->font();
+    int pixels = QFontInfo(font).pixelSize();
+    int needed = needed_width(control);
+    while (needed > room && pixels > Smallest_Pixel_Size) {
+        font.setPixelSize(--pixels);
+        control->setFont(font);
+        needed = needed_width(control);
+    }
+    return needed;
+}
+
+// What fitting changed on a caption, kept to be undone before the next
+// fitting: each fitting starts from the design's place and font, so that a
+// window fits alike whatever it showed before.
+struct Fit_Record {
+    QWidget* control = nullptr;
+    QRect design;                      // its place before fitting
+    QRect fitted;                      // the place fitting gave it
+    QSize maximum;                     // its maximum size before fitting
+    bool sized_to_text = false;        // a label as wide as its text, as its handlers size it
+    bool wrapped = false;              // fitting broke it into lines
+    bool had_own_font = false;         // its font before fitting was its own, not its holder's
+    QFont own_font;
+    std::optional<QFont> fitted_font;  // the smaller font fitting gave it
+};
+
+// Undoes a fitting; what others changed since stays. A label resized since
+// was sized to its text by its handlers, which size a label broken into lines
+// otherwise: it is sized to its text on one line. Returns whether the
+// caption is sized to its text.
+bool restore(const Fit_Record& fit)
+{
+    QWidget* control = fit.control;
+    if (auto* label = qobject_cast<QLabel*>(control); label && fit.wrapped)
+        label->setWordWrap(false);
+    if (fit.fitted_font && control->font() == *fit.fitted_font)
+        control->setFont(fit.had_own_font ? fit.own_font : QFont());
+    control->setMaximumSize(fit.maximum);
+    const QRect now = control->geometry();
+    // Moved since (by its anchors): its design place moves along.
+    QRect place(fit.design.topLeft() + (now.topLeft() - fit.fitted.topLeft()), fit.design.size());
+    const bool resized = now.size() != fit.fitted.size();
+    const bool sized_to_text = fit.sized_to_text || (resized && qobject_cast<QLabel*>(control));
+    if (sized_to_text)
+        place.setSize(control->sizeHint());
+    else if (resized)
+        place.setSize(now.size());
+    control->setGeometry(place);
+    return sized_to_text;
+}
+
+// Fits one caption; what it changed, if anything. `sized_to_text` carries
+// over what an earlier fitting found before it changed the caption.
+std::optional<Fit_Record> fit(QWidget* control, std::optional<bool> sized_to_text)
+{
+    int needed = needed_width(control);
     if (needed <= 0)
-        return;
+        return std::nullopt;
     const int holder_width = control->parentWidget()->width();
     const QList<QRect> others = neighbours(control);
     QRect place = control->geometry();
     const bool inside = place.left() >= 0 && place.right() < holder_width;
     if (needed <= place.width() && inside && !covers_any(place, others))
-        return;
+        return std::nullopt;
+
+    auto* label = qobject_cast<QLabel*>(control);
+    Fit_Record record;
+    record.control = control;
+    record.design = place;
+    record.maximum = control->maximumSize();
+    record.sized_to_text = sized_to_text.value_or(label && !label->wordWrap() && place.size() == label->sizeHint());
+    record.had_own_font = control->testAttribute(Qt::WA_SetFont);
+    record.own_font = control->font();
 
     const Qt::Alignment alignment = horizontal_alignment(control);
     const bool keeps_left = !(alignment & (Qt::AlignRight | Qt::AlignHCenter));
     const int anchor = keeps_left ? place.left() : (alignment & Qt::AlignRight) ? place.right() : place.center().x();
     const auto [left, right] = free_columns(place, anchor, others, holder_width, 0);
     const int room = right - left + 1;
-    if (auto* label = qobject_cast<QLabel*>(control); label && needed > room) {
+    if (label && needed > room) {
         // Its lines start where it stands (end there, when right-aligned), or
         // else use the whole row.
         const int from = keeps_left ? std::max(left, place.left()) : left;
         const int to = (alignment & Qt::AlignRight) ? std::min(right, place.right()) : right;
-        if (wrap(label, from, to, others) || wrap(label, left, right, others))
-            return;
+        if (wrap(label, from, to, others) || wrap(label, left, right, others)) {
+            record.wrapped = true;
+            record.fitted = label->geometry();
+            return record;
+        }
+    }
+    // Where neither its row nor lines hold its text, smaller characters do.
+    if (needed > room) {
+        needed = shrink(control, room);
+        record.fitted_font = control->font();
     }
 
     const int width = std::min(std::max(needed, place.width()), room);
@@ -177,15 +270,27 @@ void fit(QWidget* control)
     }
     control->setMaximumWidth(std::max(control->maximumWidth(), place.width()));
     control->setGeometry(place);
+    record.fitted = place;
+    return record;
 }
 
-void fit_captions(QWidget* window)
+// What fitting depends on and changes in a window: the places of its
+// controls, and its captions' texts, fonts and lines.
+QByteArray window_state(const QWidget* window)
 {
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        const QWidget* holder = control->parentWidget();
-        if (is_caption(control) && control->isVisible() && control->window() == window && holder && !holder->layout())
-            fit(control);
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << window->size();
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->window() != window)
+            continue;
+        out << control->geometry() << control->isHidden();
+        if (is_caption(control)) {
+            const auto* label = qobject_cast<const QLabel*>(control);
+            out << control->property("text").toString() << control->font() << (label && label->wordWrap());
+        }
     }
+    return state;
 }
 
 class Caption_Fitter : public QObject {
@@ -219,7 +324,40 @@ private:
             Qt::QueuedConnection);
     }
 
+    // Undoes the window's last fitting and fits it anew, unless nothing
+    // changed since: its own changes ask for a fitting again.
+    void fit_captions(QWidget* window)
+    {
+        if (window->property(Fitted_State).toByteArray() == window_state(window))
+            return;
+        QHash<const QObject*, bool> sized_to_text;
+        for (auto record = records_.begin(); record != records_.end();) {
+            if (record->control->window() != window) {
+                ++record;
+                continue;
+            }
+            sized_to_text.insert(record.key(), restore(*record));
+            record = records_.erase(record);
+        }
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            const QWidget* holder = control->parentWidget();
+            if (!is_caption(control) || !control->isVisible() || control->window() != window || !holder
+                || holder->layout())
+                continue;
+            const auto known = sized_to_text.constFind(control);
+            const auto record = fit(control, known == sized_to_text.cend() ? std::nullopt : std::optional(*known));
+            if (record) {
+                records_.insert(control, *record);
+                connect(control, &QObject::destroyed, this, &Caption_Fitter::forget, Qt::UniqueConnection);
+            }
+        }
+        window->setProperty(Fitted_State, window_state(window));
+    }
+
+    void forget(QObject* control) { records_.remove(control); }
+
     QSet<const QWidget*> pending_;
+    QHash<const QObject*, Fit_Record> records_;
 };
 
 } // namespace

@@ -3,10 +3,13 @@
 // language or a larger font must still be read whole. A caption whose text
 // no longer fits grows to its text, keeping its place (a right-aligned one
 // keeps its right edge, a centred one its centre) as far as its neighbours
-// leave room, and moves aside where a neighbour is in the way; none ever
-// shrinks below its text. Only the design's own captions are fitted: a field
-// that shows data (a name, a note, a value) keeps its design size whatever
-// it holds.
+// leave room, and moves aside where a neighbour is in the way. A label with
+// no such room breaks into lines where the room below it is free; where
+// neither holds it, its characters are made as much smaller as its room
+// asks. Each fitting starts from the design, so that a window fits alike
+// whatever it showed before (the other language, another font). Only the
+// design's own captions are fitted: a field that shows data (a name, a
+// note, a value) keeps its design size whatever it holds.
 class QApplication;
 class QWidget;
 

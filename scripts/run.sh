@@ -77,6 +77,56 @@ require_display() {
   exit 1
 }
 
+# Splits $1 into the array `words` as the shell splits words: blanks between
+# words; single quotes, double quotes and backslashes as in the shell;
+# nothing expanded. Fails on a quote left open.
+split_words() {
+  local text=$1 word= quote= c next i=0
+  local in_word=false
+  words=()
+  while [ "$i" -lt "${#text}" ]; do
+    c=${text:i:1}
+    next=${text:i+1:1}
+    i=$((i + 1))
+    if [ "$quote" = "'" ]; then
+      if [ "$c" = "'" ]; then quote=; else word+=$c; fi
+    elif [ "$quote" = '"' ]; then
+      if [ "$c" = '"' ]; then
+        quote=
+      elif [ "$c" = '\' ] && [[ $next == [\$\`\"\\$'\n'] ]]; then
+        [ "$next" = $'\n' ] || word+=$next
+        i=$((i + 1))
+      else
+        word+=$c
+      fi
+    else
+      case $c in
+        ' ' | $'\t' | $'\n')
+          if $in_word; then words+=("$word"); fi
+          word=
+          in_word=false ;;
+        "'" | '"')
+          quote=$c
+          in_word=true ;;
+        '\')
+          if [ "$i" -ge "${#text}" ]; then
+            word+=$c
+            in_word=true
+          elif [ "$next" != $'\n' ]; then
+            word+=$next
+            in_word=true
+          fi
+          i=$((i + 1)) ;;
+        *)
+          word+=$c
+          in_word=true ;;
+      esac
+    fi
+  done
+  [ -z "$quote" ] || return 1
+  if $in_word; then words+=("$word"); fi
+}
+
 # The lock of the running Zuna (one per user) names its process first.
 zuna_running() {
   local lock pid
@@ -110,17 +160,32 @@ if [ "${ZUNA_SIM:-on}" = "off" ]; then
   exec ./zuna "${args[@]}"
 fi
 
+if ! split_words "${ZUNA_SIM_ARGS:-}"; then
+  echo "ZUNA_SIM_ARGS cannot be read as words: is a quote left open? ($ZUNA_SIM_ARGS)" >&2
+  exit 2
+fi
+sim_args=("${words[@]}")
+# The model the instrument takes: the last one named.
+sim_profile=${ZUNA_SIM_PROFILE:-ZUNA V4.4}
+for ((i = 0; i + 1 < ${#sim_args[@]}; i++)); do
+  if [ "${sim_args[i]}" = --profile ]; then sim_profile=${sim_args[i + 1]}; fi
+done
+
 # The simulated instrument answers on a pseudo-terminal whose path it writes
 # to a file; Zuna finds it through ZUNA_SERIAL_PORTS, first of all ports.
 sim_dir=$(mktemp -d)
 sim_pid=
-trap '[ -z "$sim_pid" ] || { kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; }; rm -rf "$sim_dir"' EXIT
-# Words as the shell would split them, quotes kept together, nothing expanded.
-if ! printf '%s' "${ZUNA_SIM_ARGS:-}" | xargs -r printf '%s\0' >"$sim_dir/args" 2>/dev/null; then
-  echo "ZUNA_SIM_ARGS cannot be read as words: is a quote left open? ($ZUNA_SIM_ARGS)" >&2
-  exit 2
-fi
-mapfile -d '' -t sim_args <"$sim_dir/args"
+# Also when the instrument has ended already, and after a failed command:
+# nothing here may stop the folder's removal.
+stop_simulated_instrument() {
+  set +e
+  if [ -n "$sim_pid" ]; then
+    kill "$sim_pid" 2>/dev/null
+    wait "$sim_pid" 2>/dev/null
+  fi
+  rm -rf "$sim_dir"
+}
+trap stop_simulated_instrument EXIT
 "$checkout/build/tests/sim/zuna_sim_instrument" --profile "${ZUNA_SIM_PROFILE:-ZUNA V4.4}" \
   --port-file "$sim_dir/port" "${sim_args[@]}" >/dev/null &
 sim_pid=$!
@@ -132,5 +197,5 @@ done
 [ -s "$sim_dir/port" ] || { echo "The simulated instrument did not start." >&2; exit 1; }
 sim_port=$(cat "$sim_dir/port")
 export ZUNA_SERIAL_PORTS="$sim_port${ZUNA_SERIAL_PORTS:+:$ZUNA_SERIAL_PORTS}"
-echo "Simulated instrument (${ZUNA_SIM_PROFILE:-ZUNA V4.4}) on $sim_port, offered as COM301."
+echo "Simulated instrument ($sim_profile) on $sim_port, offered as COM301."
 ./zuna "${args[@]}"

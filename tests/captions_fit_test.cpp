@@ -52,7 +52,14 @@ std::optional<std::pair<int, int>> room_and_need(const QWidget* control)
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return std::nullopt;
         if (label->wordWrap()) {
-            // Its lines must fit its height: compared as heights.
+            // A word longer than its lines is cut; else its lines must fit
+            // its height: compared as heights.
+            const int room = label->contentsRect().width() - cut;
+            const int widest = metrics.boundingRect(QRect(0, 0, room, QWIDGETSIZE_MAX),
+                                                    int(label->alignment()) | Qt::TextWordWrap, label->text())
+                                   .width();
+            if (widest > room)
+                return std::pair{room, widest};
             return std::pair{shown_rect(control).height(), label->heightForWidth(label->width())};
         }
         int need = text_width(metrics, label->text());
@@ -129,6 +136,47 @@ QStringList covering_captions(const QWidget& window)
     return covering;
 }
 
+// What fitting made of every caption a window shows: its place, its lines
+// and its font.
+QStringList caption_layout(const QWidget& window)
+{
+    QStringList layout;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!is_caption(control) || !control->isVisibleTo(&window))
+            continue;
+        const QRect place = control->geometry();
+        const auto* label = qobject_cast<const QLabel*>(control);
+        layout << QString("\"%1\" at %2,%3 %4x%5%6, %7")
+                      .arg(control->property("text").toString())
+                      .arg(place.x())
+                      .arg(place.y())
+                      .arg(place.width())
+                      .arg(place.height())
+                      .arg(label && label->wordWrap() ? " in lines" : "", control->font().toString());
+    }
+    return layout;
+}
+
+// The largest font the fonts dialog offers: its largest size, bold, in the
+// widest of the families it lists.
+QFont largest_offered_font()
+{
+    const TFont_Chooser chooser(nullptr, Font_Description{}, false, false);
+    QFont largest;
+    qreal widest = 0;
+    for (int i = 0; i < chooser.Name_Box->count(); ++i) {
+        QFont font(chooser.Name_Box->itemText(i));
+        font.setPointSize(Font_Size_Max);
+        font.setBold(true);
+        const qreal width = QFontMetricsF(font).horizontalAdvance("Протокол: Примечание: Background tubes");
+        if (width > widest) {
+            largest = font;
+            widest = width;
+        }
+    }
+    return largest;
+}
+
 // Lets the handlers of a shown window, and the fitting after them, run.
 void settle()
 {
@@ -139,14 +187,17 @@ void settle()
 class Captions : public Main_Form_Test {
 protected:
     // The fonts a window meets: the design font, the bold font the colours
-    // dialog gives, and a wider font where Times New Roman is missing (Qt's
-    // sans font, bold).
+    // dialog gives, a wider font where Times New Roman is missing (Qt's sans
+    // font, bold), and the largest font the fonts dialog offers.
     std::vector<std::pair<QFont, const char*>> fonts() const
     {
         QFont wide("MS Sans Serif");
         wide.setPointSize(8);
         wide.setBold(true);
-        return {{form->font(), ""}, {design_font(true), ", bold font"}, {wide, ", wide font"}};
+        return {{form->font(), ""},
+                {design_font(true), ", bold font"},
+                {wide, ", wide font"},
+                {largest_offered_font(), ", largest font"}};
     }
 
     // As the colours dialog's Ok leaves the shown main window: its font and
@@ -184,6 +235,65 @@ TEST_F(Captions, EveryCaptionFitsItsRoomInBothLanguages)
                 EXPECT_EQ(covering_captions(*window).join('\n').toStdString(), "") << name << ", " << when;
                 window->hide();
             }
+        }
+    }
+    Language = 0;
+}
+
+// Fitting starts from the design whatever it did before: a language
+// switched in the main window, or in the colours dialog after the largest
+// font offered was chosen there, leaves every caption as a fresh start in
+// that language with that font does.
+TEST_F(Captions, ALanguageSwitchFitsAsAFreshStartDoes)
+{
+    Dialog_Script boxes;  // start-up without settings
+    const QFont design = form->font();
+    const QFont largest = largest_offered_font();
+    const auto colours_dialog = [this] {
+        auto colours = std::make_unique<TColor_Form>(form.get());
+        colours->show();
+        settle();
+        return colours;
+    };
+    form->show();
+    for (int language : {0, 1}) {
+        const std::string when = language ? "English" : "Russian";
+        // As start-up sets the application font, then the captions.
+        choose(design, language);
+        choose(largest, language);
+        const QStringList fresh = caption_layout(*form);
+        const QStringList design_font_lines = form->Font_Application;
+        Font_Description stored;  // as the colours dialog's Ok stores the largest font
+        stored.name = largest.family();
+        stored.size = largest.pointSize();
+        stored.bold = true;
+        form->Font_Application = font_description_lines(stored);
+        const QStringList fresh_colours = caption_layout(*colours_dialog());
+        form->Font_Application = design_font_lines;
+
+        choose(largest, 1 - language);
+        choose(largest, language);
+        EXPECT_EQ(caption_layout(*form).join('\n').toStdString(), fresh.join('\n').toStdString()) << when;
+
+        choose(design, language);
+        for (int switches : {1, 2}) {
+            Language = switches == 1 ? 1 - language : language;
+            const auto colours = colours_dialog();
+            boxes.answer([&largest](QDialog& dialog) {
+                auto& chooser = dynamic_cast<TFont_Chooser&>(dialog);
+                chooser.Name_Box->setCurrentText(largest.family());
+                chooser.Style_Box->setCurrentIndex(2);  // bold
+                chooser.Size_Box->setCurrentIndex(chooser.Size_Box->count() - 1);
+                return int(QDialog::Accepted);
+            });
+            colours->Button_Font_ApplicationClick();
+            settle();
+            for (int i = 0; i < switches; ++i) {
+                colours->Change_LangClick();
+                settle();
+            }
+            EXPECT_EQ(caption_layout(*colours).join('\n').toStdString(), fresh_colours.join('\n').toStdString())
+                << "colours, " << when << ", " << switches << " switches";
         }
     }
     Language = 0;

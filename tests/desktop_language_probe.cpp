@@ -1,6 +1,6 @@
 // Starts the program's application object as the program does and prints
-// what the desktop's language could change: a text of Qt's file dialog and
-// a number as the C library writes it into files.
+// what the desktop's language could change: a text of Qt's file dialog, a
+// number as the C library writes it into files, and the windows' direction.
 #include "platform/application.h"
 
 #include <cstdio>
@@ -10,6 +10,8 @@ int main(int argc, char** argv)
     Zuna_Application application(argc, argv);
     char number[16];
     std::snprintf(number, sizeof number, "%g", 0.5);
-    std::printf("%s|%s\n", QCoreApplication::translate("QFileDialog", "Look in:").toUtf8().constData(), number);
+    QCoreApplication::processEvents();  // the translations' language change
+    std::printf("%s|%s|%s\n", QCoreApplication::translate("QFileDialog", "Look in:").toUtf8().constData(), number,
+                QApplication::isLeftToRight() ? "LTR" : "RTL");
     return 0;
 }

@@ -7,9 +7,11 @@
 #include "app/test_form.h"
 #include "forms/main_form_design.h"
 #include "main_form_fixture.h"
+#include "program_windows.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_translations.h"
 #include "platform/status_bar.h"
+#include "platform/string_grid.h"
 #include "run/measure_form.h"
 #include "service/console_form.h"
 #include "service/param_form.h"
@@ -21,12 +23,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 
 namespace {
 
 const QLocale Russian_Desktop(QLocale::Russian, QLocale::Russia);
+const QLocale Hebrew_Desktop(QLocale::Hebrew, QLocale::Israel);
 
 QString label_text(const QWidget& dialog, const char* name)
 {
@@ -54,9 +58,9 @@ QStringList file_dialog_texts()
          + button_texts(dialog);
 }
 
-bool has_cyrillic(const QString& text)
+bool written_in(const QString& text, QChar::Script script)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+    return std::any_of(text.begin(), text.end(), [script](QChar c) { return c.script() == script; });
 }
 
 // Every text a window holds in its controls, menus and title.
@@ -137,7 +141,7 @@ TEST(QtTranslations, StandardDialogsSpeakTheDesktopsLanguage)
         const QStringList texts = file_dialog_texts();
         ASSERT_EQ(texts.size(), before.size());
         for (const QString& text : texts)
-            EXPECT_TRUE(has_cyrillic(text)) << text.toStdString();
+            EXPECT_TRUE(written_in(text, QChar::Script_Cyrillic)) << text.toStdString();
 
         QColorDialog colours;
         colours.setOption(QColorDialog::DontUseNativeDialog);
@@ -175,20 +179,76 @@ TEST_F(Own_Texts, KeepTheProgramsLanguageUnderQtsTranslations)
     EXPECT_EQ(button_texts(*box).join(", ").toStdString(), "Cancel, No, Yes");
 }
 
+// The controls of a window that run right to left.
+QStringList right_to_left(const QWidget& window)
+{
+    QStringList turned;
+    QList<const QWidget*> controls{&window};
+    for (const QWidget* w : window.findChildren<QWidget*>())
+        controls << w;
+    for (const QWidget* w : controls)
+        if (w->isRightToLeft())
+            turned << QString(w->metaObject()->className()) + ' ' + w->objectName();
+    return turned;
+}
+
+// Zuna's languages both run left to right, and its windows are designed so:
+// Qt's translations for a right-to-left desktop turn none around, before or
+// after the program's language is switched; Qt's dialogs still speak the
+// desktop's language.
+TEST_F(Own_Texts, WindowsRunLeftToRightUnderARightToLeftDesktop)
+{
+    const auto hebrew = install_qt_translations(Hebrew_Desktop);
+    ASSERT_NE(hebrew, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(written_in(file_dialog_texts().join(' '), QChar::Script_Hebrew));
+
+    for (int switches = 0; switches < 2; ++switches) {
+        const std::string when = switches ? "after the language switch" : "at start";
+        QMenuBar* menus = form->menuBar();
+        EXPECT_LT(menus->actionGeometry(form->Protocol_menu->menuAction()).x(),
+                  menus->actionGeometry(form->Preference_menu->menuAction()).x())
+            << when;
+        EXPECT_LT(form->GRID->columnViewportPosition(0), form->GRID->columnViewportPosition(6)) << when;
+        EXPECT_EQ(right_to_left(*form).join(", ").toStdString(), "") << when;
+
+        Dialog_Script boxes;  // the console's and the detection window's port questions
+        for (const auto& [name, open, activated] : program_windows(*form, boxes)) {
+            const std::unique_ptr<QWidget> window = open();
+            window->show();
+            QApplication::processEvents();
+            EXPECT_EQ(right_to_left(*window).join(", ").toStdString(), "") << name << ", " << when;
+        }
+
+        // The colours dialog's language switch, as its Ok leaves the main window.
+        TColor_Form colours(form.get());
+        colours.show();
+        QApplication::processEvents();
+        colours.Change_LangClick();
+        colours.Ok_ButtonClick();
+        form->Set_Language();
+        QApplication::processEvents();
+    }
+    Language = 0;
+}
+
 // The program as it starts on a desktop: Qt's texts in the desktop's
-// language, numbers for files with "." whatever it is.
+// language, numbers for files with "." whatever it is, windows left to
+// right on a right-to-left desktop too.
 TEST(QtTranslations, ProgramStartsWithTheDesktopsLanguageForQtAndCNumbers)
 {
-    QString russian_look_in;
-    {
-        const auto russian = install_qt_translations(Russian_Desktop);
-        ASSERT_NE(russian, nullptr);
-        russian_look_in = QCoreApplication::translate("QFileDialog", "Look in:");
-    }
+    const auto look_in = [](const QLocale& desktop) {
+        const auto translations = install_qt_translations(desktop);
+        return translations ? QCoreApplication::translate("QFileDialog", "Look in:") : QString();
+    };
     const struct {
         const char* lang;
         QString look_in;
-    } desktops[] = {{"ru_RU.UTF-8", russian_look_in}, {"C.UTF-8", "Look in:"}};
+    } desktops[] = {{"ru_RU.UTF-8", look_in(Russian_Desktop)},
+                    {"he_IL.UTF-8", look_in(Hebrew_Desktop)},
+                    {"C.UTF-8", "Look in:"}};
+    ASSERT_NE(desktops[0].look_in, "");
+    ASSERT_NE(desktops[1].look_in, "");
     for (const auto& d : desktops) {
         QProcess probe;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -200,6 +260,8 @@ TEST(QtTranslations, ProgramStartsWithTheDesktopsLanguageForQtAndCNumbers)
         probe.start(ZUNA_DESKTOP_LANGUAGE_PROBE);
         ASSERT_TRUE(probe.waitForFinished(30000)) << d.lang;
         EXPECT_EQ(probe.exitCode(), 0) << d.lang;
-        EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), d.look_in + "|0.5") << d.lang;
+        EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toStdString(),
+                  (d.look_in + "|0.5|LTR").toStdString())
+            << d.lang;
     }
 }

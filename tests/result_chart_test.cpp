@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -84,17 +85,23 @@ struct Shown_Label {
     double centre;  // x in the chart
 };
 
-// The value axis's labels as the chart shows them, from left to right.
+// The value axis's labels as the chart shows them, from left to right:
+// the texts below the plot that are seen.
 std::vector<Shown_Label> value_labels(QChart* chart)
 {
     std::vector<Shown_Label> labels;
     for (QGraphicsItem* item : chart->scene()->items()) {
-        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-        if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+        QString shown;
+        if (const auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->defaultTextColor().alpha() > 0)
+            shown = text->toPlainText();
+        else if (const auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+                 simple && simple->brush().color().alpha() > 0)
+            shown = simple->text();
+        if (!item->isVisible() || shown.isEmpty())
             continue;
-        const QRectF box = text->sceneBoundingRect();
+        const QRectF box = item->sceneBoundingRect();
         if (box.top() >= chart->plotArea().bottom())
-            labels.push_back({text->toPlainText(), box.center().x()});
+            labels.push_back({shown, box.center().x()});
     }
     std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.centre < b.centre; });
     return labels;
@@ -220,6 +227,29 @@ TEST_F(ResultChart, ValueAxisLabelsStandOnRoundTicksAndTellTheirValues)
     }
 }
 
+// The value axis writes its numbers as the grid beside it writes its own:
+// with the desktop's decimal comma.
+TEST_F(ResultChart, ValueAxisWritesNumbersAsTheGridDoes)
+{
+    Dialog_Script script;  // start-up finds no settings file
+    override_decimal_separator(u',');
+    form->show();
+    load_texts(0xA4, {QStringList{"3,50", "1,25", "0,75"}, {"0,5", "0,5", "0,5"}, {}, {}});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->GRID->Cells(3, 1).trimmed(), "3,50");
+
+    const std::vector<Shown_Label> labels = value_labels(form->Chart->chart());
+    const std::vector<double> ticks = axis_ticks(*form->Chart_Bottom_Axis);
+    ASSERT_EQ(labels.size(), ticks.size());
+    ASSERT_GT(ticks[1] - ticks[0], 0);
+    ASSERT_LT(ticks[1] - ticks[0], 1) << "labels with decimals";
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        const QString text = labels[i].text;
+        EXPECT_TRUE(text.contains(u',') && !text.contains(u'.')) << text.toStdString();
+        EXPECT_NEAR(QString(text).replace(u',', u'.').toDouble(), ticks[i], 1e-9) << text.toStdString();
+    }
+}
+
 TEST_F(ResultChart, WiderChartFitsMoreValueLabels)
 {
     Dialog_Script script;  // start-up finds no settings file
@@ -244,6 +274,7 @@ TEST_F(ResultChart, LargestNumberStillGivesAFiniteAxis)
 
 TEST(ValueTicks, FinestRoundStepWhoseLabelsStandApart)
 {
+    override_decimal_separator(u'.');  // labels are written in it
     const auto six_per_character = [](const QString& label) { return 6.0 * label.size(); };
     const struct {
         double top;
@@ -277,6 +308,7 @@ TEST(ValueTicks, FinestRoundStepWhoseLabelsStandApart)
         const double widest = six_per_character(value_tick_label((labels - 1) * ticks.step, ticks.decimals));
         EXPECT_GE((223 - widest) / labels, widest + 12) << top;
     }
+    override_decimal_separator(std::nullopt);
 }
 
 TEST_F(ResultChart, BarsPerTubeWithLimitLines)

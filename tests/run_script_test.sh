@@ -3,8 +3,10 @@
 # installer, cmake, Zuna and simulated instrument are stand-ins that write
 # down what they were given: the display is checked before anything is
 # installed, Zuna starts in its own folder with a result file made absolute,
-# ZUNA_SIM_ARGS keeps quoted words together, the simulated instrument is
-# stopped with Zuna, and a running Zuna is told apart.
+# ZUNA_SIM_ARGS is split into words as the shell splits them, the model the
+# simulated instrument takes is named, the simulated instrument is stopped
+# with Zuna and its folder removed (also when it ended early), and a running
+# Zuna is told apart.
 # Usage: run_script_test.sh CHECKOUT ZUNA_EXECUTABLE
 set -uo pipefail
 checkout=$1
@@ -59,6 +61,8 @@ EOF
 cat >"$tree/build/tests/sim/zuna_sim_instrument" <<EOF
 #!/usr/bin/env bash
 for a in "\$@"; do echo "sim arg [\$a]"; done >>"$log"
+# As the real one refuses an option it does not know.
+for a in "\$@"; do [ "\$a" != --mistyped ] || { echo "unknown option \$a" >&2; exit 2; }; done
 trap 'echo "sim stopped" >>"$log"; exit 0' TERM
 while [ \$# -gt 0 ]; do
   [ "\$1" = --port-file ] && echo /dev/pts/sim >"\$2"
@@ -87,6 +91,10 @@ run() {
   status=$?
 }
 logged() { grep -c -F -- "$1" "$log"; }
+# The words the simulated instrument was given after its port file, each in [].
+instrument_words() { grep '^sim arg' "$log" | sed '1,/--port-file/d' | sed 1d | sed 's/^sim arg //' | paste -sd ''; }
+# The simulated instrument's folders left in TMPDIR.
+left_folders() { find "$work/tmp" -mindepth 1 -maxdepth 1 -type d | wc -l; }
 
 # (a) No display, or one that does not answer: said at once, nothing installed.
 free_x=$(for n in $(seq 90 200); do [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; break; }; done)
@@ -112,7 +120,9 @@ expect_eq "instrument stopped" 1 "$(logged "sim stopped")"
 expect_holds "instrument announced" "$out" "on /dev/pts/sim, offered as COM301"
 [ -e "$tree/build/app/Set.ini" ] || fail "starter settings not brought"
 
-# (e) Quoted words of ZUNA_SIM_ARGS stay together; a quote left open is said.
+# (e) ZUNA_SIM_ARGS is split into words as the shell splits them, expanding
+# nothing; a quote left open is said. The model announced is the one the
+# instrument takes: the last named.
 # (An X display that does not answer beside a Wayland one that does: Wayland.)
 run -- DISPLAY=:$free_x WAYLAND_DISPLAY=wayland-test \
   "ZUNA_SIM_ARGS=--profile \"ZUNA V3.3\" --key-at 0 --readings '1, 2'"
@@ -120,10 +130,31 @@ expect_eq "status with instrument options" 0 "$status"
 expect_eq "platform beside a silent X display" 1 "$(logged "zuna platform [wayland]")"
 expect_eq "instrument arguments" "[--profile] [ZUNA V4.4] [--port-file] [--profile] [ZUNA V3.3] [--key-at] [0] [--readings] [1, 2]" \
   "$(grep '^sim arg' "$log" | grep -v -F /port | sed 's/^sim arg //' | paste -sd ' ')"
-run -- WAYLAND_DISPLAY=wayland-test "ZUNA_SIM_ARGS=--profile \"ZUNA V3.3"
-expect_eq "status with a quote left open" 2 "$status"
-expect_holds "message with a quote left open" "$out" "ZUNA_SIM_ARGS"
-expect_eq "instrument started with a quote left open" 0 "$(logged "sim arg")"
+expect_holds "model announced" "$out" "Simulated instrument (ZUNA V3.3) on"
+for words in '--e ""' '--d "a\"b"' "'it'\"'\"'s' a\\ b \"c\\d\" 'e\\\"f' x\"\"y ''" $'\t --key-at\t0 \t' \
+  $'a\\\nb "c\\\nd" e\\' '"\\" "\$" "\`" \\\\'; do
+  run -- WAYLAND_DISPLAY=wayland-test "ZUNA_SIM_ARGS=$words"
+  expect_eq "words of [$words]" "$(eval "set -- $words"; printf '[%s]' "$@")" "$(instrument_words)"
+done
+run -- WAYLAND_DISPLAY=wayland-test "ZUNA_SIM_ARGS=\"\$HOME\" '\$(id)' \\\$x * ~"
+expect_eq "words expanding nothing" '[$HOME][$(id)][$x][*][~]' "$(instrument_words)"
+run -- WAYLAND_DISPLAY=wayland-test "ZUNA_SIM_PROFILE=ZUNA V4.0"
+expect_holds "model of ZUNA_SIM_PROFILE announced" "$out" "Simulated instrument (ZUNA V4.0) on"
+for open in '--profile "ZUNA V3.3' "--readings '1, 2" '--d "a\"'; do
+  run -- WAYLAND_DISPLAY=wayland-test "ZUNA_SIM_ARGS=$open"
+  expect_eq "status with a quote left open in [$open]" 2 "$status"
+  expect_holds "message with a quote left open in [$open]" "$out" "ZUNA_SIM_ARGS"
+  expect_eq "instrument started with a quote left open in [$open]" 0 "$(logged "sim arg")"
+done
+expect_eq "folders left after runs" 0 "$(left_folders)"
+
+# An instrument that ends at once (an option it does not know): said, Zuna
+# not started, and its folder removed all the same.
+run -- WAYLAND_DISPLAY=wayland-test "ZUNA_SIM_ARGS=--mistyped"
+expect_eq "status when the instrument ends at once" 1 "$status"
+expect_holds "message when the instrument ends at once" "$out" "did not start"
+expect_eq "Zuna started when the instrument ended at once" 0 "$(logged "zuna in")"
+expect_eq "folders left when the instrument ended at once" 0 "$(left_folders)"
 
 # An X display that answers, under a virtual X server.
 if command -v xvfb-run >/dev/null; then
