@@ -74,9 +74,9 @@ void align_bars_with_rows(QChart* chart, QValueAxis* bar_axis, double first_row_
 
 // Fits the value axis's ticks to its range and to the chart's width: ticks
 // from 0 by a round step, each labelled with its value, the labels apart.
-// The chart writes numbers as the C library does: the labels shown are the
-// chart's own items, under their ticks, and the axis's labels, which keep
-// their room, are not seen.
+// Qt Charts writes an axis's numbers as the C library does, so the labels
+// shown are items of the chart's own under their ticks; the axis's labels
+// keep their room but are not seen.
 void fit_value_ticks(QChart* chart, QValueAxis* value_axis);
 
 // Puts the value labels under their ticks again, once the plot has moved.
