@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 
@@ -22,15 +23,30 @@ QFont report_qfont(const Report_Font& font)
     return qfont;
 }
 
+namespace {
+
+// A font's metrics, and the widths of the texts measured in it so far.
+struct Measured_Font {
+    Report_Font font;
+    QFontMetrics metrics;
+    QHash<QString, int> widths;
+};
+
+} // namespace
+
 Text_Size device_text_size(QPaintDevice* device)
 {
-    // The report measures many texts in a few fonts: each font's metrics are made once.
-    auto fonts = std::make_shared<std::vector<std::pair<Report_Font, QFontMetrics>>>();
+    // The report measures many texts, most of them often (values, words, blanks),
+    // in a few fonts: each font's metrics are made once, each text measured once.
+    auto fonts = std::make_shared<std::vector<Measured_Font>>();
     return [device, fonts](const QString& text, const Report_Font& font) {
-        auto known = std::find_if(fonts->begin(), fonts->end(), [&](const auto& f) { return f.first == font; });
+        auto known = std::find_if(fonts->begin(), fonts->end(), [&](const auto& f) { return f.font == font; });
         if (known == fonts->end())
-            known = fonts->insert(fonts->end(), {font, QFontMetrics(report_qfont(font), device)});
-        return QSize(known->second.horizontalAdvance(text), known->second.height());
+            known = fonts->insert(fonts->end(), {font, QFontMetrics(report_qfont(font), device), {}});
+        auto width = known->widths.constFind(text);
+        if (width == known->widths.cend())
+            width = known->widths.insert(text, known->metrics.horizontalAdvance(text));
+        return QSize(*width, known->metrics.height());
     };
 }
 
