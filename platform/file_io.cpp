@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
 #include "platform/owned_temporary.h"
+#include "platform/path_parts.h"
 #include "platform/unique_fd.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,12 +37,6 @@ bool write_all(int fd, const char* data, qsizetype size)
 bool write_and_sync(int fd, const QByteArray& bytes)
 {
     return write_all(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
-}
-
-QByteArray folder_of(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : path.left(slash + 1);
 }
 
 // The file a link leads to, so that a linked file is replaced where it lies;
@@ -73,18 +67,13 @@ int stat_of(const QByteArray& name, struct stat& info)
     return ::stat(name.constData(), &info) == 0 ? 0 : errno;
 }
 
-void make_read_only(int fd)
-{
-    // A file system without permission bits keeps the file as it makes it.
-    struct stat made {};
-    if (::fstat(fd, &made) == 0)
-        ::fchmod(fd, made.st_mode & 0555);
-}
-
+// A read-only file loses every write permission; a file system without
+// permission bits keeps the file as it makes it.
 void give_access(int fd, New_File_Access access)
 {
-    if (access == New_File_Access::Read_Only)
-        make_read_only(fd);
+    struct stat made {};
+    if (access == New_File_Access::Read_Only && ::fstat(fd, &made) == 0)
+        ::fchmod(fd, made.st_mode & 0555);
 }
 
 // Gives the file at `temporary` the name `name` only when nothing has that
@@ -147,8 +136,7 @@ bool write_in_place(const QByteArray& target, const struct stat& old, const QByt
         opened.st_ino != old.st_ino)
         return false;
     // One writer in place at a time, so two never mix their bytes.
-    while (::flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
+    lock_exclusively(file.get());
     if (bytes.size() > opened.st_size &&
         ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0 && (errno == ENOSPC || errno == EDQUOT))
         return false;

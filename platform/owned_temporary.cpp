@@ -1,5 +1,7 @@
 #include "platform/owned_temporary.h"
 
+#include "platform/path_parts.h"
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
@@ -9,12 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// The folder part of a path with its trailing slash; empty for a plain name.
-QByteArray folder_prefix(const QByteArray& path)
-{
-    return path.left(path.lastIndexOf('/') + 1);
-}
 
 // Every temporary of a target starts so: short whatever the target's length,
 // so that a target whose name is as long as names may be can still have one.
@@ -26,22 +22,12 @@ QByteArray temporary_prefix(const QByteArray& target)
 
 constexpr char Temporary_Suffix[] = ".tmp";
 
-// Takes the lock, waiting for a writer that is removing a temporary it found
-// unlocked. A file system without locks leaves the temporary unlocked, and
-// then nobody ever removes it as left behind.
-void lock(int fd)
-{
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-}
-
 // Removes the temporaries of the target whose writers are gone: those whose
 // lock can be taken. Anything else with such a name (a link, a FIFO, a file
 // this user may not open) stays.
 void remove_left_temporaries(const QByteArray& target)
 {
-    const QByteArray folder = folder_prefix(target);
-    DIR* listing = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    DIR* listing = ::opendir(folder_of(target).constData());
     if (!listing)
         return;
     const int folder_fd = ::dirfd(listing);
@@ -81,7 +67,10 @@ Owned_Temporary::Owned_Temporary(const QByteArray& target)
             error_ = errno;
             return;
         }
-        lock(file.get());
+        // Waits for a writer that is removing it, having found it unlocked. A
+        // file system without locks leaves it unlocked, and then nobody ever
+        // removes it as left behind.
+        lock_exclusively(file.get());
         // Another writer may have found it unlocked and removed it before the
         // lock was taken: then start over under a new name.
         struct stat made {};

@@ -65,14 +65,20 @@ protected:
     QTemporaryDir dir;
 };
 
+// The writer's exit code once it ends; -1 when it was killed or never ended.
+int exit_code(QProcess& writer)
+{
+    if (!writer.waitForFinished(60000))
+        return -1;
+    return writer.exitStatus() == QProcess::NormalExit ? writer.exitCode() : -1;
+}
+
 // The exit code of the writer program started with these arguments.
 int run_writer(const QStringList& arguments)
 {
     QProcess writer;
     writer.start(ZUNA_FILE_WRITER, arguments);
-    if (!writer.waitForFinished(60000))
-        return -1;
-    return writer.exitStatus() == QProcess::NormalExit ? writer.exitCode() : -1;
+    return exit_code(writer);
 }
 
 // The writer's next line of output; empty when it ended without one.
@@ -96,9 +102,7 @@ int let_go_on(QProcess& writer)
 {
     writer.write("\n");
     writer.closeWriteChannel();
-    if (!writer.waitForFinished(60000))
-        return -1;
-    return writer.exitStatus() == QProcess::NormalExit ? writer.exitCode() : -1;
+    return exit_code(writer);
 }
 
 const QByteArray Old_Bytes = "old settings\r\n";
