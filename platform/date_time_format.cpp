@@ -1,5 +1,7 @@
 #include "platform/date_time_format.h"
 
+#include "platform/cp1251.h"
+
 #include <algorithm>
 
 namespace {
@@ -10,17 +12,36 @@ QString number(int value, qsizetype width)
     return width == 1 ? QString::number(value) : QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
 }
 
+QString month_name(int month, QLocale::FormatType format, const QLocale& locale)
+{
+    QString name = locale.standaloneMonthName(month, format);
+    // A dot would end a proposed file name's stem: "13дек.2026" has no ".zun".
+    if (format == QLocale::ShortFormat && name.endsWith(u'.'))
+        name.chop(1);
+    return name;
+}
+
 QString month_text(int month, qsizetype run, const QLocale& locale)
 {
     if (run <= 2)
         return number(month, run);
-    return locale.standaloneMonthName(month, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+    return month_name(month, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat, locale);
 }
 
 }  // namespace
 
-QString format_date_time(QStringView pattern, const QDateTime& when, const QLocale& locale)
+QLocale month_names_locale(const QLocale& desktop)
 {
+    for (int month = 1; month <= 12; ++month)
+        for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat})
+            if (!is_storable_text(month_name(month, format, desktop)))
+                return QLocale(QLocale::English);
+    return desktop;
+}
+
+QString format_date_time(QStringView pattern, const QDateTime& when, const QLocale& desktop)
+{
+    const QLocale locale = month_names_locale(desktop);
     const QDate date = when.date();
     const QTime time = when.time();
     QString text;

@@ -104,16 +104,29 @@ QString fixed_form(const Decimal_Digits& number, int decimals, QChar separator)
 
 }  // namespace
 
+QChar program_decimal_separator(QStringView desktop_separator)
+{
+    return desktop_separator == u"," ? QChar(u',') : QChar(u'.');
+}
+
 QChar system_decimal_separator()
 {
     if (const char16_t separator = overridden_separator.load())
-        return QChar(separator);
-    return QLocale::system().decimalPoint().at(0);
+        return program_decimal_separator(QStringView(&separator, 1));
+    return program_decimal_separator(QLocale::system().decimalPoint());
 }
 
 void override_decimal_separator(std::optional<QChar> separator)
 {
     overridden_separator.store(separator ? separator->unicode() : char16_t(0));
+}
+
+QLocale program_number_locale()
+{
+    // Both write ASCII digits and a hyphen-minus; they differ in the separator.
+    QLocale locale = system_decimal_separator() == u',' ? QLocale(QLocale::German) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
 }
 
 std::optional<double> text_to_float(QStringView text)

@@ -3,16 +3,27 @@
 // that write and read in it (edit fields, result grid, limit texts). Files
 // never use these: their numbers go through c_scan with '.'.
 #include <QChar>
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
 
-// The first character of QLocale::system().decimalPoint(), unless overridden.
+// The separator the program's numbers take on a desktop whose own is
+// `desktop_separator`: "," stays ","; any other is ".". The program's texts
+// and files know only these two: an Arabic desktop's U+066B would leave
+// every limit unreadable and cannot be stored in the files' code page.
+QChar program_decimal_separator(QStringView desktop_separator);
+
+// The program's separator on this desktop (QLocale::system()), unless overridden.
 QChar system_decimal_separator();
 
-// Replaces the system's separator (for tests); std::nullopt restores it.
+// Replaces the desktop's separator (for tests); std::nullopt restores it.
 void override_decimal_separator(std::optional<QChar> separator);
+
+// A locale that writes numbers as the program does, for Qt's own number
+// texts (a chart's axis): the program's separator, no group separators.
+QLocale program_number_locale();
 
 // StrToFloat: surrounding blanks, then [+-]digits[SEP digits][(e|E)[+-]digits]
 // with SEP the system separator only ("5." and ".5" are numbers). No group

@@ -23,10 +23,10 @@ QString operator_result_folder(const QStringList& operators, const QStringList& 
 }
 
 File_Dialog_Request save_result_request(bool english, const QString& protocol_number, const QString& folder,
-                                        const QDateTime& now)
+                                        const QDateTime& now, const QLocale& desktop)
 {
     const QString name = QString(english ? "Protocol №" : "Протокол №") + protocol_number.trimmed()
-                       + format_date_time(u"  dmmmyyyy", now);
+                       + format_date_time(u"  dmmmyyyy", now, desktop);
     return {english ? "Save result" : "Сохранение результатов", result_filter(english), "zun", folder, name};
 }
 

@@ -1,6 +1,7 @@
 #include "service/console_chart.h"
 
 #include "forms/design_controls.h"
+#include "platform/decimal_separator.h"
 #include "platform/tcolor.h"
 
 #include <QBarSeries>
@@ -9,6 +10,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 Console_Chart::Console_Chart(QWidget* parent)
     : QChartView(new QChart, parent), positions_(new QValueAxis), values_(new QValueAxis)
@@ -22,9 +24,10 @@ Console_Chart::Console_Chart(QWidget* parent)
     positions_->setTickAnchor(1);
     positions_->setTickInterval(1);
     positions_->setLabelFormat("%.0f");
-    values_->setLabelFormat("%g");
     chart()->addAxis(positions_, Qt::AlignBottom);
     chart()->addAxis(values_, Qt::AlignLeft);
+    // Values as the console's fields write them; only axes already added learn it.
+    chart()->setLocalizeNumbers(true);
     setInteractive(false);
     setRenderHint(QPainter::Antialiasing, false);
     Refresh();
@@ -79,9 +82,13 @@ void Console_Chart::Refresh()
         set->setLabelFont(design_font(false));
         series->append(set);
     }
+    chart()->setLocale(program_number_locale());
     chart()->addSeries(series);
     series->attachAxis(positions_);
     series->attachAxis(values_);
     values_->setRange(0, top > 0 ? top * 1.15 : 1);
     values_->applyNiceNumbers();
+    // Nice steps are 1, 2 or 5 times a power of ten: as many decimals as the step has.
+    const double step = (values_->max() - values_->min()) / std::max(values_->tickCount() - 1, 1);
+    values_->setLabelFormat(QString("%.%1f").arg(std::max(0, int(std::ceil(-std::log10(step) - 1e-9)))));
 }

@@ -41,6 +41,43 @@ TEST(DateTimeFormat, MonthNamesComeFromTheLocale)
     const QLocale russian(QLocale::Russian);
     EXPECT_EQ(format_date_time(u"d mmmm yyyy", at(2025, 1, 15, 12, 0, 0), russian),
               QStringLiteral("15 январь 2025"));
-    EXPECT_EQ(format_date_time(u"mmm", at(2025, 1, 15, 12, 0, 0), russian),
-              russian.standaloneMonthName(1, QLocale::ShortFormat));
+    EXPECT_EQ(format_date_time(u"  dmmmyyyy", at(2026, 12, 13, 12, 0, 0), russian),
+              QStringLiteral("  13дек2026"));
+}
+
+// A short month name never ends in a dot, so that a name proposed with it
+// ("Протокол №0  13дек2026") has no extension of its own and takes ".zun".
+TEST(DateTimeFormat, ShortMonthNamesHaveNoClosingDot)
+{
+    for (const QLocale::Language language : {QLocale::Russian, QLocale::Ukrainian, QLocale::Belarusian,
+                                             QLocale::English, QLocale::French, QLocale::German}) {
+        const QLocale desktop(language);
+        for (int month = 1; month <= 12; ++month) {
+            const QString name = format_date_time(u"mmm", at(2026, month, 1, 0, 0, 0), desktop);
+            EXPECT_FALSE(name.isEmpty() || name.contains(u'.')) << desktop.name().toStdString() << ' ' << month;
+        }
+    }
+}
+
+// Month names the files' code page cannot hold give way to English, on the
+// clock as in every file that takes a date; those it holds stay.
+TEST(DateTimeFormat, MonthNamesTheFilesCannotHoldAreEnglish)
+{
+    const QDateTime december = at(2026, 12, 13, 9, 5, 0);
+    const struct {
+        const char* desktop;
+        QString full;
+        QString abbreviated;
+    } cases[] = {
+        {"ru_RU", "декабрь", "дек"}, {"uk_UA", "грудень", "гру"},   {"be_BY", "снежань", "сне"},
+        {"en_US", "December", "Dec"}, {"C", "December", "Dec"},     {"fr_FR", "December", "Dec"},
+        {"de_DE", "December", "Dec"}, {"he_IL", "December", "Dec"}, {"ar_SA", "December", "Dec"},
+        {"fa_IR", "December", "Dec"},
+    };
+    for (const auto& c : cases) {
+        const QLocale desktop(c.desktop);
+        EXPECT_EQ(format_date_time(u" d mmmm yyyy, h:nn", december, desktop), " 13 " + c.full + " 2026, 9:05")
+            << c.desktop;
+        EXPECT_EQ(format_date_time(u"dmmmyyyy", december, desktop), "13" + c.abbreviated + "2026") << c.desktop;
+    }
 }

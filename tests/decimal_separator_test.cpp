@@ -16,16 +16,36 @@ protected:
 
 }  // namespace
 
-TEST_F(DecimalSeparator, OverrideReplacesTheSystemSeparatorUntilCleared)
+TEST_F(DecimalSeparator, OverrideReplacesTheDesktopsSeparatorUntilCleared)
 {
-    const QChar system = QLocale::system().decimalPoint().at(0);
+    const QChar system = program_decimal_separator(QLocale::system().decimalPoint());
     EXPECT_EQ(system_decimal_separator(), system);
     override_decimal_separator(QChar(u','));
     EXPECT_EQ(system_decimal_separator(), QChar(u','));
     override_decimal_separator(QChar(u'.'));
     EXPECT_EQ(system_decimal_separator(), QChar(u'.'));
+    override_decimal_separator(QChar(0x066B));  // the Arabic decimal separator
+    EXPECT_EQ(system_decimal_separator(), QChar(u'.'));
     override_decimal_separator(std::nullopt);
     EXPECT_EQ(system_decimal_separator(), system);
+}
+
+// Only "," and "." are the program's: every other desktop's numbers are
+// read and written with ".", as on a C desktop.
+TEST_F(DecimalSeparator, DesktopsWithAnotherSeparatorGetThePoint)
+{
+    const struct {
+        const char* desktop;
+        char16_t separator;
+    } cases[] = {
+        {"C", u'.'},     {"en_US", u'.'}, {"ru_RU", u','}, {"de_DE", u','}, {"fr_FR", u','},
+        {"ar_SA", u'.'}, {"fa_IR", u'.'}, {"ar_EG", u'.'}, {"he_IL", u'.'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(program_decimal_separator(QLocale(c.desktop).decimalPoint()), QChar(c.separator)) << c.desktop;
+    EXPECT_NE(QLocale("fa_IR").decimalPoint(), u".");  // the rows above test what they mean to
+    for (const QStringView odd : {u"", u",,", u"\u066b", u" "})
+        EXPECT_EQ(program_decimal_separator(odd), QChar(u'.')) << odd.toString().toStdString();
 }
 
 TEST_F(DecimalSeparator, TextToFloatAcceptsOnlyTheSystemSeparator)

@@ -234,21 +234,25 @@ TEST_F(Own_Texts, WindowsRunLeftToRightUnderARightToLeftDesktop)
 
 // The program as it starts on a desktop: Qt's texts in the desktop's
 // language, numbers for files with "." whatever it is, windows left to
-// right on a right-to-left desktop too.
+// right on a right-to-left desktop too, and the program's numbers with the
+// desktop's separator only where it is "," or ".".
 TEST(QtTranslations, ProgramStartsWithTheDesktopsLanguageForQtAndCNumbers)
 {
     const auto look_in = [](const QLocale& desktop) {
         const auto translations = install_qt_translations(desktop);
-        return translations ? QCoreApplication::translate("QFileDialog", "Look in:") : QString();
+        return translations ? QCoreApplication::translate("QFileDialog", "Look in:") : QStringLiteral("Look in:");
     };
     const struct {
         const char* lang;
         QString look_in;
-    } desktops[] = {{"ru_RU.UTF-8", look_in(Russian_Desktop)},
-                    {"he_IL.UTF-8", look_in(Hebrew_Desktop)},
-                    {"C.UTF-8", "Look in:"}};
-    ASSERT_NE(desktops[0].look_in, "");
-    ASSERT_NE(desktops[1].look_in, "");
+        const char* separator;
+    } desktops[] = {{"ru_RU.UTF-8", look_in(Russian_Desktop), ","},
+                    {"he_IL.UTF-8", look_in(Hebrew_Desktop), "."},
+                    {"fa_IR.UTF-8", look_in(QLocale(QLocale::Persian, QLocale::Iran)), "."},
+                    {"ar_SA.UTF-8", look_in(QLocale(QLocale::Arabic, QLocale::SaudiArabia)), "."},
+                    {"C.UTF-8", "Look in:", "."}};
+    ASSERT_NE(desktops[0].look_in, "Look in:");  // Qt's Russian and Hebrew texts are there
+    ASSERT_NE(desktops[1].look_in, "Look in:");
     for (const auto& d : desktops) {
         QProcess probe;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -261,7 +265,7 @@ TEST(QtTranslations, ProgramStartsWithTheDesktopsLanguageForQtAndCNumbers)
         ASSERT_TRUE(probe.waitForFinished(30000)) << d.lang;
         EXPECT_EQ(probe.exitCode(), 0) << d.lang;
         EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toStdString(),
-                  (d.look_in + "|0.5|LTR").toStdString())
+                  (d.look_in + "|0.5|LTR|" + d.separator).toStdString())
             << d.lang;
     }
 }

@@ -9,6 +9,7 @@
 #include "results/saved_protocol_number.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -363,6 +364,18 @@ TEST(ResultFileDialogs, ProposeTheProtocolInTheOperatorsFolder)
     EXPECT_EQ(en.title, "Save result");
     EXPECT_EQ(en.filter, "File result (*.zun)");
     EXPECT_TRUE(en.file_name.startsWith("Protocol №12  5"));
+
+    // The day's proposal has no extension of its own, so that the dialog
+    // gives it ".zun", whatever the desktop's month names.
+    const File_Dialog_Request december =
+        save_result_request(false, "0", "/r/iv", QDateTime(QDate(2026, 12, 13), QTime(9, 5)), QLocale("ru_RU"));
+    EXPECT_EQ(december.file_name, "Протокол №0  13дек2026");
+    for (const char* desktop : {"ru_RU", "fr_FR", "fa_IR", "C"})
+        for (int month = 1; month <= 12; ++month) {
+            const QDateTime day(QDate(2026, month, 13), QTime(9, 5));
+            const QString name = save_result_request(false, "7", "/r/iv", day, QLocale(desktop)).file_name;
+            EXPECT_EQ(QFileInfo(name).suffix(), "") << desktop << ' ' << month;
+        }
 
     EXPECT_EQ(open_result_request(false).title, "Открыть существующий файл");
     EXPECT_EQ(open_result_request(true).title, "Open existinging file");

@@ -286,17 +286,33 @@ TEST_F(StartupAndClose, UnsavedResultsQuestionComesFirst)
     EXPECT_EQ(script.shown()[2].kind, Box_Kind::Save_File);
 }
 
-TEST_F(StartupAndClose, LimitsFollowACommaSeparatorBeforeTheCopyIsTaken)
+// The limits are read with the program's separator: a desktop whose own is
+// neither "," nor "." (Arabic, Persian) keeps them as on a C desktop.
+TEST_F(StartupAndClose, LimitsFollowTheProgramsSeparatorBeforeTheCopyIsTaken)
 {
-    override_decimal_separator(u',');
-    write("Set.ini", set_ini_bytes(stored_settings()));
-    Dialog_Script script;
-    form->show();
-    EXPECT_EQ(Decimal_Point, 0);
-    EXPECT_EQ(form->Lim.first(), "1,5");
-    EXPECT_EQ(form->Lim_Def, QStringList({"1,5", "3,0", "1,2"}));
-    form->close();
-    EXPECT_TRUE(script.shown().empty());
+    const struct {
+        char16_t desktop;
+        uint8_t decimal_point;
+        QStringList defaults;
+    } cases[] = {
+        {u',', 0, {"1,5", "3,0", "1,2"}},
+        {u'.', 1, {"1.5", "3.0", "1.2"}},
+        {0x066B, 1, {"1.5", "3.0", "1.2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.desktop));
+        SetUp();  // a fresh window for each case
+        override_decimal_separator(QChar(c.desktop));
+        write("Set.ini", set_ini_bytes(stored_settings()));
+        Dialog_Script script;
+        form->show();
+        EXPECT_EQ(Decimal_Point, c.decimal_point);
+        EXPECT_EQ(form->Lim.first(), c.defaults.first());
+        EXPECT_EQ(form->Lim_Def, c.defaults);
+        EXPECT_EQ(text_to_float(form->Lim.first()), 1.5);
+        form->close();
+        EXPECT_TRUE(script.shown().empty());
+    }
 }
 
 TEST_F(StartupAndClose, UnusableApplicationFontKeepsTheDesignFont)
