@@ -22,7 +22,7 @@ void Num_Form_Design::Setup_Design(QDialog* form)
 
     Num = control<QCheckBox>(form, "Нумеровать фоновые пробирки", {32, 16, 345, 17});
     Num_separate = control<QCheckBox>(form, "Нумеровать пробирки для каждой тест-системы отдельно", {32, 40, 441, 25});
-    Identification = new QGroupBox("Использовать в качестве идентификации пробирки :", form);
+    Identification = as_caption(new QGroupBox("Использовать в качестве идентификации пробирки :", form));
     Identification->setGeometry(32, 80, 401, 81);
     number = control<QRadioButton>(Identification, "     номер     (поле   'Пробирка')", {32, 24, 313, 17});
     number->setFocusPolicy(Qt::StrongFocus);

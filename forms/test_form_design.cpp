@@ -63,7 +63,7 @@ void Test_Form_Design::Setup_Design(QDialog* form)
     Ok_Button = design_button(form, "Ok", {166, 200, 97, 25});
     Cancel_Button = design_button(form, "Отмена", {166, 232, 97, 25});
 
-    Border_Value = new QGroupBox("Пороговые значения", form);
+    Border_Value = as_caption(new QGroupBox("Пороговые значения", form));
     Border_Value->setGeometry(272, 4, 248, 190);
 
     Test_reference = new QLabel(Border_Value);

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QEvent>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
@@ -47,6 +48,8 @@ int text_width(const QWidget* control, QString text)
 // The width a control needs to show its text whole; 0 when it has nothing to fit.
 int needed_width(const QWidget* control)
 {
+    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->title().isEmpty() ? 0 : box->minimumSizeHint().width();
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
             return 0;
@@ -62,6 +65,16 @@ int needed_width(const QWidget* control)
         return 0;
     const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
     return text_width(button, button->text()) + icon + Button_Text_Margin;
+}
+
+// The height a label on one line needs to show its text whole, its
+// characters' tails among it; 0 when it has nothing to fit.
+int needed_height(const QWidget* control)
+{
+    const auto* label = qobject_cast<const QLabel*>(control);
+    if (!label || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+        return 0;
+    return label->sizeHint().height();
 }
 
 Qt::Alignment horizontal_alignment(const QWidget* control)
@@ -149,19 +162,35 @@ bool wrap(QLabel* label, int left, int right, const QList<QRect>& others)
     return true;
 }
 
-// Makes a caption's characters smaller, a pixel at a time, until its text
-// needs no more than `room`; returns the width it then needs.
+// Makes a caption's characters smaller until its text needs no more than
+// `room`; returns the width it then needs.
 int shrink(QWidget* control, int room)
 {
-    QFont font = control->font();
-    int pixels = QFontInfo(font).pixelSize();
-    int needed = needed_width(control);
-    while (needed > room && pixels > Smallest_Pixel_Size) {
-        font.setPixelSize(--pixels);
+    control->setFont(font_to_fit(control->font(), room, [control](const QFont& font) {
         control->setFont(font);
-        needed = needed_width(control);
-    }
-    return needed;
+        return needed_width(control);
+    }));
+    return needed_width(control);
+}
+
+// A label lower than its text grows about its middle (from its top or
+// bottom, where its text is aligned there), unless it would then cover a
+// neighbour or leave its holder.
+QRect grown_to_height(const QWidget* control, const QRect& place, const QList<QRect>& others)
+{
+    const int growth = needed_height(control) - place.height();
+    if (growth <= 0)
+        return place;
+    const Qt::Alignment alignment = static_cast<const QLabel*>(control)->alignment();
+    QRect taller = place;
+    if (alignment & Qt::AlignTop)
+        taller.setBottom(place.bottom() + growth);
+    else if (alignment & Qt::AlignBottom)
+        taller.setTop(place.top() - growth);
+    else
+        taller.adjust(0, -growth / 2, 0, growth - growth / 2);
+    const bool inside = taller.top() >= 0 && taller.bottom() < control->parentWidget()->height();
+    return inside && !covers_any(taller, others) ? taller : place;
 }
 
 // What fitting changed on a caption, kept to be undone before the next
@@ -215,7 +244,7 @@ std::optional<Fit_Record> fit(QWidget* control, std::optional<bool> sized_to_tex
     const QList<QRect> others = neighbours(control);
     QRect place = control->geometry();
     const bool inside = place.left() >= 0 && place.right() < holder_width;
-    if (needed <= place.width() && inside && !covers_any(place, others))
+    if (needed <= place.width() && needed_height(control) <= place.height() && inside && !covers_any(place, others))
         return std::nullopt;
 
     auto* label = qobject_cast<QLabel*>(control);
@@ -268,7 +297,9 @@ std::optional<Fit_Record> fit(QWidget* control, std::optional<bool> sized_to_tex
         if (place.left() < spaced_left)
             place.moveLeft(spaced_left);
     }
-    control->setMaximumWidth(std::max(control->maximumWidth(), place.width()));
+    place = grown_to_height(control, place, others);
+    control->setMaximumSize(std::max(control->maximumWidth(), place.width()),
+                            std::max(control->maximumHeight(), place.height()));
     control->setGeometry(place);
     record.fitted = place;
     return record;
@@ -287,7 +318,9 @@ QByteArray window_state(const QWidget* window)
         out << control->geometry() << control->isHidden();
         if (is_caption(control)) {
             const auto* label = qobject_cast<const QLabel*>(control);
-            out << control->property("text").toString() << control->font() << (label && label->wordWrap());
+            const auto* box = qobject_cast<const QGroupBox*>(control);
+            out << (box ? box->title() : control->property("text").toString()) << control->font()
+                << (label && label->wordWrap());
         }
     }
     return state;
@@ -375,4 +408,17 @@ bool is_caption(const QWidget* control)
 void keep_captions_fitted(QApplication& application)
 {
     application.installEventFilter(new Caption_Fitter(&application));
+}
+
+QFont font_to_fit(QFont font, int room, const std::function<int(const QFont&)>& needed)
+{
+    int pixels = QFontInfo(font).pixelSize();
+    while (needed(font) > room && pixels > Smallest_Pixel_Size)
+        font.setPixelSize(--pixels);
+    return font;
+}
+
+QFont font_to_fit(const QFont& font, int room, const QString& text)
+{
+    return font_to_fit(font, room, [&text](const QFont& in) { return QFontMetrics(in).horizontalAdvance(text); });
 }

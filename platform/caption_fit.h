@@ -1,7 +1,8 @@
 #pragma once
 // Captions are placed by design at fixed sizes; a longer caption of the other
 // language or a larger font must still be read whole. A caption whose text
-// no longer fits grows to its text, keeping its place (a right-aligned one
+// no longer fits grows to its text (a label also to its text's height, a
+// group box to its title), keeping its place (a right-aligned one
 // keeps its right edge, a centred one its centre) as far as its neighbours
 // leave room, and moves aside where a neighbour is in the way. A label with
 // no such room breaks into lines where the room below it is free; where
@@ -10,11 +11,15 @@
 // whatever it showed before (the other language, another font). Only the
 // design's own captions are fitted: a field that shows data (a name, a
 // note, a value) keeps its design size whatever it holds.
+#include <QFont>
+
+#include <functional>
+
 class QApplication;
 class QWidget;
 
-// Marks a label, button or check box whose text is one of the design's
-// captions, so that it is fitted.
+// Marks a label, button, check box or group box whose text or title is one
+// of the design's captions, so that it is fitted.
 void mark_caption(QWidget* control);
 bool is_caption(const QWidget* control);
 
@@ -30,3 +35,10 @@ Control* as_caption(Control* control)
 // set them: after the window or a control is shown, and after any control's
 // text or font changed (which asks its holder to lay it out again).
 void keep_captions_fitted(QApplication& application);
+
+// The font for a caption drawn into `room` pixels where no more room can be
+// had: `font` made smaller, a pixel at a time, until the width `needed`
+// gives in it fits, as far as characters may still be read.
+QFont font_to_fit(QFont font, int room, const std::function<int(const QFont&)>& needed);
+// The same for a line of text.
+QFont font_to_fit(const QFont& font, int room, const QString& text);

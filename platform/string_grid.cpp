@@ -1,5 +1,7 @@
 #include "platform/string_grid.h"
 
+#include "platform/caption_fit.h"
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -322,9 +324,13 @@ void TStringGrid::Paint_Cell(QPainter& painter, int column, int row, const QRect
         painter.drawLine(rect.topRight(), rect.bottomRight());
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     }
-    painter.setFont(font());
+    const QRect text_place = rect.adjusted(2, 2, 0, 0);
+    const QString text = Cells(column, row);
+    // A title wider than its column is written smaller rather than cut or
+    // over the column's line.
+    painter.setFont(row == 0 ? font_to_fit(font(), text_place.width() - 1, text.trimmed()) : font());
     painter.setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
-    painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Cells(column, row));
+    painter.drawText(text_place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     if (On_Draw_Cell)
         On_Draw_Cell(painter, column, row, rect, selected);
 }

@@ -11,8 +11,9 @@ class QValidator;
 // A text grid addressed as Cells(column, row), whose row 0 is a fixed title
 // row that does not scroll (it is the table's header). Row counts include it.
 // The grid paints every cell itself (background, text 2 pixels in from the
-// left) and then lets its owner paint over it; the owner also decides which
-// cells may be selected, and hears edits, clicks, pointer moves and keys.
+// left, a title too wide for its column in smaller characters) and then lets
+// its owner paint over it; the owner also decides which cells may be
+// selected, and hears edits, clicks, pointer moves and keys.
 class TStringGrid : public QTableWidget {
 public:
     TStringGrid(int columns, int rows, QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "app/main_form.h"
 #include "app/main_globals.h"
 #include "forms/animation_box.h"
+#include "platform/caption_fit.h"
 #include "platform/file_io.h"
 #include "platform/form_events.h"
 #include "platform/message_boxes.h"
@@ -392,9 +393,17 @@ void TMeasure_Form::TableDrawCell(QPainter& painter, int column, int row, const 
         if (column < 3)
             return;
         static const char* const titles[] = {"Fam  ", "Hex  ", "Rox ", "Cy5  "};
-        painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, titles[column - 3]);
+        const QString title = titles[column - 3];
         const QPixmap icon = channel_picture(column - 3, true);
         painter.drawPixmap(rect.left() + 1, rect.top() + (rect.height() - icon.height()) / 2, icon);
+        // The title stands right-aligned beside the picture, never over it
+        // nor over the column's line: where the room is short its trailing
+        // blanks give way, then it is written smaller.
+        const QRect room = rect.adjusted(1 + icon.width(), 0, -1, 0);
+        painter.setFont(font_to_fit(font, room.width(), title.trimmed()));
+        QRect place = rect;
+        place.setLeft(std::max(room.left(), rect.right() + 1 - painter.fontMetrics().horizontalAdvance(title)));
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
         return;
     }
 

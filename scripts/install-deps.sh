@@ -2,9 +2,11 @@
 # Installs the Debian 12 packages that building, running and testing Zuna need.
 set -euo pipefail
 
+# fonts-dejavu-core: the widest and tallest fonts the fonts dialog offers, in
+# which the captions test looks at every window.
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev qt6-translations-l10n
-          qt6-wayland fonts-liberation2 locales xvfb xauth x11-utils)
+          qt6-wayland fonts-liberation2 fonts-dejavu-core locales xvfb xauth x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,17 +1,22 @@
 // Every caption of every window can be read whole, in both languages and
 // with the fonts a user may choose: no label, button or check box is
 // narrower than its text, cut off by the panel that holds it, or laid over
-// another control. A field that shows data keeps its design place whatever
-// it holds.
+// another control; no caption, group box title or grid title is drawn cut
+// off, above and below as well, or under a picture. A field that shows data
+// keeps its design place whatever it holds.
+#include "drawn_texts.h"
 #include "forms/design_controls.h"
 #include "main_form_fixture.h"
 #include "platform/caption_fit.h"
+#include "platform/string_grid.h"
 #include "program_windows.h"
 #include "serve_events.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -113,6 +118,46 @@ QStringList clipped_captions(const QWidget& window)
         }
     }
     return clipped;
+}
+
+// Captions a window draws that cannot be read whole: ink of a caption or a
+// group box's title that its room or its window cuts off (sideways, or above
+// and below, as a label lower than its text), and a grid's title that its
+// cell cuts off or a picture beside it covers.
+QStringList cut_texts(const QWidget& window)
+{
+    const auto place = [](const QRectF& r) {
+        return QString("%1..%2 x %3..%4").arg(r.left(), 0, 'f', 1).arg(r.right(), 0, 'f', 1).arg(r.top(), 0, 'f', 1)
+            .arg(r.bottom(), 0, 'f', 1);
+    };
+    QStringList cut;
+    const auto look_at = [&](QWidget& control, QWidget::RenderFlags flags, bool with_pictures) {
+        Drawing_Record record(control);
+        const QRect shown = shown_rect(&control).translated(-control.mapTo(&window, QPoint(0, 0)));
+        control.render(&record, QPoint(0, 0), QRegion(shown), flags);
+        for (const Drawn_Text& text : record.texts) {
+            // Ink less than half a pixel beyond shows as faintly as ink would.
+            const bool whole = text.shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.ink);
+            const QRectF shown_ink = text.ink.intersected(text.shown);
+            const bool covered = with_pictures && std::any_of(record.pictures.begin(), record.pictures.end(),
+                                                              [&](const QRectF& p) { return p.intersects(shown_ink); });
+            if (!whole || covered)
+                cut << QString("%1 \"%2\"%3: ink %4, shown %5")
+                           .arg(window.objectName(), text.text, covered ? " under a picture" : "", place(text.ink),
+                                place(text.shown));
+        }
+    };
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&window) || control->window() != &window)
+            continue;
+        // A style draws a control's face as a picture under its text; only
+        // a grid's owner draws pictures beside its titles.
+        if (is_caption(control) || qobject_cast<QGroupBox*>(control))
+            look_at(*control, {}, false);
+        else if (auto* grid = dynamic_cast<TStringGrid*>(control))
+            look_at(*grid->horizontalHeader(), QWidget::DrawChildren, true);
+    }
+    return cut;
 }
 
 // Captions that lie over another control of their holder that the user sees
@@ -217,6 +262,11 @@ TEST_F(Captions, EveryCaptionFitsItsRoomInBothLanguages)
 {
     Dialog_Script boxes;  // the console's and the detection window's port questions
     Com_Port = -1;
+    // A test in the catalogue, so that the tests dialog shows its limits
+    // with their marks.
+    form->Test = {"HBV"};
+    form->Lim = {"1.40", "2.00", "1.50", "2.00", "0.00", "0.00", "0.00", "0.00"};
+    Channel_Types = {"a4"};
     const std::vector<Program_Window> windows = program_windows(*form, boxes);
     form->show();
     for (const auto& [font, font_name] : fonts()) {
@@ -225,6 +275,7 @@ TEST_F(Captions, EveryCaptionFitsItsRoomInBothLanguages)
             const std::string when = (language ? "English" : "Russian") + std::string(font_name);
             EXPECT_EQ(clipped_captions(*form).join('\n').toStdString(), "") << when;
             EXPECT_EQ(covering_captions(*form).join('\n').toStdString(), "") << when;
+            EXPECT_EQ(cut_texts(*form).join('\n').toStdString(), "") << when;
             for (const auto& [name, open, activated] : windows) {
                 const std::unique_ptr<QWidget> window = open();
                 window->show();
@@ -233,6 +284,7 @@ TEST_F(Captions, EveryCaptionFitsItsRoomInBothLanguages)
                 settle();
                 EXPECT_EQ(clipped_captions(*window).join('\n').toStdString(), "") << name << ", " << when;
                 EXPECT_EQ(covering_captions(*window).join('\n').toStdString(), "") << name << ", " << when;
+                EXPECT_EQ(cut_texts(*window).join('\n').toStdString(), "") << name << ", " << when;
                 window->hide();
             }
         }
@@ -402,4 +454,23 @@ TEST(Caption_Fit, ACaptionWithoutRoomComesToRest)
     EXPECT_EQ(requests.count, 0);
     for (const QLabel* field : {left, right, below})
         EXPECT_FALSE(caption->geometry().intersects(field->geometry())) << field->text().toStdString();
+}
+
+// A group box's title is a caption too: set after its window is shown, as a
+// window's activation sets it, the box grows to it into the free room.
+TEST(Caption_Fit, AGroupBoxGrowsToItsTitle)
+{
+    QWidget window;
+    window.setFixedSize(300, 100);
+    auto* box = as_caption(new QGroupBox("Id:", &window));
+    box->setGeometry(10, 10, 60, 80);
+    auto* choice = new QRadioButton("number", box);
+    choice->setGeometry(8, 24, 50, 17);
+    window.show();
+    settle();
+    box->setTitle("Use as tube identification:");
+    settle();
+    EXPECT_GE(box->width(), box->minimumSizeHint().width());
+    EXPECT_EQ(box->pos(), QPoint(10, 10));
+    EXPECT_EQ(cut_texts(window).join('\n').toStdString(), "");
 }
