@@ -1,42 +1,46 @@
 #include "platform/file_io.h"
 
+#include "platform/file_bytes.h"
+#include "platform/in_place_write.h"
+#include "platform/named_files.h"
 #include "platform/owned_temporary.h"
 #include "platform/path_parts.h"
-#include "platform/unique_fd.h"
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <utility>
 
 namespace {
 
-bool write_all(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 // Every byte written and on disk.
 bool write_and_sync(int fd, const QByteArray& bytes)
 {
-    return write_all(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    return write_from_start(fd, bytes) == bytes.size() && ::fsync(fd) == 0;
+}
+
+// A new file's bytes on disk, and only then its access: a read-only file
+// loses its write permissions last, so that a temporary that a killed save
+// left can still be opened for writing, as a lock over NFS needs, and be
+// removed. A file system without permission bits keeps the file as it makes it.
+bool write_new_bytes(int fd, const QByteArray& bytes, New_File_Access access)
+{
+    if (!write_and_sync(fd, bytes))
+        return false;
+    struct stat made {};
+    if (access == New_File_Access::Read_Only && ::fstat(fd, &made) == 0)
+        ::fchmod(fd, made.st_mode & 0555);
+    return true;
 }
 
 // The file a link leads to, so that a linked file is replaced where it lies;
@@ -59,48 +63,46 @@ void sync_folder_of(const QByteArray& path)
         ::fsync(dir.get());
 }
 
-// What the name is, learnt without opening it, so that a name leading to a
-// device never opens it: a serial port would raise its control lines.
-// Nothing there (or a link that leads nowhere) gives ENOENT.
-int stat_of(const QByteArray& name, struct stat& info)
+constexpr char Access_List[] = "system.posix_acl_access";
+
+// The file's POSIX access control list as the kernel keeps it: empty when it
+// has none or its file system keeps none; nothing when it cannot be read.
+std::optional<QByteArray> access_list_of(const Looked_At& file)
 {
-    return ::stat(name.constData(), &info) == 0 ? 0 : errno;
+    QByteArray list(XATTR_SIZE_MAX, Qt::Uninitialized);
+    const ssize_t size = ::getxattr(descriptor_path(file.handle.get()).constData(), Access_List, list.data(),
+                                    size_t(list.size()));
+    if (size < 0)
+        return errno == ENODATA || errno == EOPNOTSUPP ? std::optional(QByteArray()) : std::nullopt;
+    list.truncate(size);
+    return list;
 }
 
-// A read-only file loses every write permission; a file system without
-// permission bits keeps the file as it makes it.
-void give_access(int fd, New_File_Access access)
+// Gives the open file this access control list, or takes away the one its
+// folder gave it when the list is empty.
+bool give_access_list(int fd, const QByteArray& list)
 {
+    if (!list.isEmpty())
+        return ::fsetxattr(fd, Access_List, list.constData(), size_t(list.size()), 0) == 0;
+    return ::fremovexattr(fd, Access_List) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
+}
+
+// Gives the new file the old one's owner, group, access control list and
+// permission bits (never its set-id or sticky bits); false when this user
+// may not give them, so that a replaced file would change who may read it.
+bool take_access_of(const Looked_At& old, int fd)
+{
+    const std::optional<QByteArray> list = access_list_of(old);
     struct stat made {};
-    if (access == New_File_Access::Read_Only && ::fstat(fd, &made) == 0)
-        ::fchmod(fd, made.st_mode & 0555);
-}
-
-// Gives the file at `temporary` the name `name` only when nothing has that
-// name. A file system without a rename that refuses to replace may still make
-// hard links, which never replace either. One that makes neither (FAT through
-// FUSE) gets the name reserved first and the file renamed over the
-// reservation: a crash then leaves at most an empty file at the name.
-bool give_free_name(const QByteArray& temporary, const QByteArray& name)
-{
-    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+    if (!list || ::fstat(fd, &made) != 0)
         return false;
-    if (::link(temporary.constData(), name.constData()) == 0) {
-        ::unlink(temporary.constData());
-        return true;
-    }
-    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP)
+    if ((made.st_uid != old.info.st_uid || made.st_gid != old.info.st_gid) &&
+        ::fchown(fd, old.info.st_uid, old.info.st_gid) != 0)
         return false;
-    Unique_Fd reservation(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | Named_File_Flags, 0666));
-    if (!reservation.valid())
+    if (!give_access_list(fd, *list) || ::fstat(fd, &made) != 0)
         return false;
-    reservation.close();
-    if (::rename(temporary.constData(), name.constData()) == 0)
-        return true;
-    ::unlink(name.constData());
-    return false;
+    const mode_t mode = old.info.st_mode & 0777;
+    return (made.st_mode & 0777) == mode || ::fchmod(fd, mode) == 0;
 }
 
 // The folder refuses a new file or a new name in it, though the target itself
@@ -110,78 +112,190 @@ bool refused_by_folder(int error)
     return error == EACCES || error == EPERM;
 }
 
-// Gives the new file the old one's owner, group and permission bits (never
-// its set-id or sticky bits); false when this user may not give them, so that
-// a replaced file would change who may read it.
-bool take_owner_and_mode(int fd, const struct stat& old)
+enum class Save_Way {
+    Rename,         // a temporary written, synced and renamed over the name
+    In_Place,       // the old file's bytes overwritten where it lies
+    Unnamed,        // a file without a name written, synced and linked to the name
+    Free_Name,      // a temporary written, synced and given the name while it is free
+    Reserved_Name,  // the name reserved as an empty file, that temporary renamed over it
+};
+
+// How a way ended: the bytes at the name, failed (any old file as it was), or
+// refused by the folder or the file system, so that another way may be taken.
+enum class Outcome { Saved, Failed, Refused };
+
+// One save: its bytes, where they go, and what its ways hand on.
+struct Save {
+    QByteArray target;
+    const QByteArray& bytes;
+    New_File_Access access = New_File_Access::Writable;
+    const Looked_At* old = nullptr;  // the file replaced; none while the name is free
+    std::optional<Owned_Temporary> temporary;  // written by one way, named by the next
+};
+
+// The way a save takes after the folder or the file system refused the way
+// it tried; none when no other is left. Each save starts with the way that
+// never shows a part of its file at its name, and gives way only where that
+// cannot be had: a replacement renames a whole new file over the old one,
+// but where the folder takes no new file or name, or the old owner, group or
+// access list cannot be given to a new file, only the old file itself can
+// take the bytes (in place: a crash part-way may leave it mixed). A new file
+// is written without a name and linked to it; without unnamed files, under a
+// temporary name given by a rename that never replaces, or a hard link;
+// where the file system makes neither (FAT through FUSE), the name is
+// reserved empty first (a crash may leave it empty).
+std::optional<Save_Way> way_after_refusal(Save_Way refused, const Save& save)
 {
-    struct stat made {};
-    if (::fstat(fd, &made) != 0)
-        return false;
-    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        return false;
-    return (made.st_mode & 0777) == (old.st_mode & 0777) || ::fchmod(fd, old.st_mode & 0777) == 0;
+    switch (refused) {
+    case Save_Way::Rename:
+        return save.old ? std::optional(Save_Way::In_Place) : std::nullopt;
+    case Save_Way::Unnamed:
+        return Save_Way::Free_Name;
+    case Save_Way::Free_Name:
+        return Save_Way::Reserved_Name;
+    case Save_Way::In_Place:
+    case Save_Way::Reserved_Name:
+        break;
+    }
+    return std::nullopt;
 }
 
-// Writes the new bytes over the old file where it lies, for a folder that
-// takes no new file or name: its owner, group and permissions stay. The old
-// bytes are overwritten only once the new ones are all at hand and, where the
-// file system reserves room, once there is room for them; still, a crash
-// part-way leaves a mixed file.
-bool write_in_place(const QByteArray& target, const struct stat& old, const QByteArray& bytes)
+Outcome save_by_rename(Save& save)
 {
-    Unique_Fd file(::open(target.constData(), O_WRONLY | O_NONBLOCK | Named_File_Flags));
-    struct stat opened {};
-    if (!file.valid() || ::fstat(file.get(), &opened) != 0 || opened.st_dev != old.st_dev ||
-        opened.st_ino != old.st_ino)
-        return false;
-    // One writer in place at a time, so two never mix their bytes.
-    lock_exclusively(file.get());
-    if (bytes.size() > opened.st_size &&
-        ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0 && (errno == ENOSPC || errno == EDQUOT))
-        return false;
-    const bool written = write_all(file.get(), bytes.constData(), bytes.size()) &&
-                         ::ftruncate(file.get(), bytes.size()) == 0 && ::fsync(file.get()) == 0;
-    return file.close() && written;
+    // Never more open than the old file: until it is given the old owner,
+    // group and access, only its owner's permissions.
+    Owned_Temporary& temporary = save.temporary.emplace(save.target, save.old ? save.old->info.st_mode & 0700 : 0666);
+    if (!temporary.made())
+        return refused_by_folder(temporary.error()) ? Outcome::Refused : Outcome::Failed;
+    if (save.old && !take_access_of(*save.old, temporary.fd()))
+        return Outcome::Refused;
+    if (!write_and_sync(temporary.fd(), save.bytes))
+        return Outcome::Failed;
+    if (::rename(temporary.name().constData(), save.target.constData()) != 0)
+        return refused_by_folder(errno) ? Outcome::Refused : Outcome::Failed;
+    temporary.given_name();
+    sync_folder_of(save.target);
+    return Outcome::Saved;
+}
+
+Outcome save_in_place(Save& save)
+{
+    save.temporary.reset();  // its name and its lock go first
+    return write_in_place(*save.old, save.target, save.bytes) ? Outcome::Saved : Outcome::Failed;
+}
+
+Outcome save_unnamed(Save& save)
+{
+    Unique_Fd file(::open(folder_of(save.target).constData(), O_TMPFILE | O_WRONLY | Named_File_Flags, 0666));
+    if (!file.valid())
+        return Outcome::Refused;
+    if (!write_new_bytes(file.get(), save.bytes, save.access))
+        return Outcome::Failed;
+    // Through /proc, an unnamed file can be linked without any privilege.
+    if (::linkat(AT_FDCWD, descriptor_path(file.get()).constData(), AT_FDCWD, save.target.constData(),
+                 AT_SYMLINK_FOLLOW) != 0)
+        return errno == EEXIST ? Outcome::Failed : Outcome::Refused;
+    sync_folder_of(save.target);
+    return Outcome::Saved;
+}
+
+Outcome save_under_free_name(Save& save)
+{
+    Owned_Temporary& temporary = save.temporary.emplace(save.target, 0666);
+    if (!temporary.made() || !write_new_bytes(temporary.fd(), save.bytes, save.access))
+        return Outcome::Failed;
+    const char* name = temporary.name().constData();
+    if (::renameat2(AT_FDCWD, name, AT_FDCWD, save.target.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return Outcome::Failed;
+        if (::link(name, save.target.constData()) != 0)
+            return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP ? Outcome::Refused : Outcome::Failed;
+        ::unlink(name);
+    }
+    temporary.given_name();
+    sync_folder_of(save.target);
+    return Outcome::Saved;
+}
+
+// Renames the temporary that the free-name way wrote over an empty file that
+// reserves the name, so that it never replaces a file of another writer.
+Outcome save_over_reserved_name(Save& save)
+{
+    Owned_Temporary& temporary = *save.temporary;
+    Unique_Fd reservation(::open(save.target.constData(), O_WRONLY | O_CREAT | O_EXCL | Named_File_Flags, 0666));
+    if (!reservation.valid())
+        return Outcome::Failed;
+    reservation.close();
+    if (::rename(temporary.name().constData(), save.target.constData()) != 0) {
+        ::unlink(save.target.constData());
+        return Outcome::Failed;
+    }
+    temporary.given_name();
+    sync_folder_of(save.target);
+    return Outcome::Saved;
+}
+
+Outcome save_by(Save_Way way, Save& save)
+{
+    switch (way) {
+    case Save_Way::Rename:
+        return save_by_rename(save);
+    case Save_Way::In_Place:
+        return save_in_place(save);
+    case Save_Way::Unnamed:
+        return save_unnamed(save);
+    case Save_Way::Free_Name:
+        return save_under_free_name(save);
+    case Save_Way::Reserved_Name:
+        return save_over_reserved_name(save);
+    }
+    return Outcome::Failed;
+}
+
+// Takes the first way, and after each refusal the way after it.
+bool save_taking(Save_Way way, Save& save)
+{
+    for (;;) {
+        const Outcome outcome = save_by(way, save);
+        if (outcome != Outcome::Refused)
+            return outcome == Outcome::Saved;
+        const std::optional<Save_Way> next = way_after_refusal(way, save);
+        if (!next)
+            return false;
+        way = *next;
+    }
+}
+
+// A regular file opened for appending: the file the name leads to, or a new
+// one made where nothing is. Nothing else is opened.
+Unique_Fd open_regular_for_append(const QByteArray& name)
+{
+    const Looked_At found = look_at(AT_FDCWD, name.constData());
+    if (found.found())
+        return open_looked_at(found, O_WRONLY | O_APPEND);
+    if (found.error != ENOENT)
+        return Unique_Fd();
+    // Made anew, never opened, so that nothing that appears meanwhile is.
+    return Unique_Fd(::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | Named_File_Flags, 0666));
 }
 
 } // namespace
 
 File_Read read_file(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (const int error = stat_of(name, info))
-        return {std::nullopt, error == ENOENT};
-    if (!S_ISREG(info.st_mode) || info.st_size > Max_Read_Size)
+    const Looked_At found = look_at(AT_FDCWD, QFile::encodeName(path).constData());
+    if (!found.found())
+        return {std::nullopt, found.error == ENOENT};
+    if (!found.regular() || found.info.st_size > Max_Read_Size)
         return {};
-    // Non-blocking, and what was opened is checked again, so that a FIFO
-    // swapped in after the look is not waited on nor read from.
-    Unique_Fd file(::open(name.constData(), O_RDONLY | O_NONBLOCK | Named_File_Flags));
-    if (!file.valid())
-        return {std::nullopt, errno == ENOENT};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > Max_Read_Size)
+    // A save in place holds the file's lock while its bytes are part old,
+    // part new: the file is read only once that is over.
+    const Unique_Fd file = open_looked_at(found, O_RDONLY);
+    if (!file.valid() || !lock_within_wait(file.get(), LOCK_SH))
         return {};
-
-    // The size may change while reading: read to the end, but never past the limit.
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > Max_Read_Size)
-                return {};
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2, Max_Read_Size + 1));
-        }
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {};
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    bytes.truncate(filled);
+    std::optional<QByteArray> bytes = read_to_end(file.get(), found.info.st_size);
+    if (!bytes)
+        return {};
     return {std::move(bytes), false};
 }
 
@@ -193,76 +307,37 @@ std::optional<QByteArray> read_whole_file(const QString& path)
 bool replace_file(const QString& path, const QByteArray& bytes)
 {
     const QByteArray target = replaced_name(QFile::encodeName(path));
-    struct stat old {};
-    const int look = stat_of(target, old);
+    const Looked_At old = look_at(AT_FDCWD, target.constData());
     // Only nothing at the name is nothing: a loop of links or a folder that
     // may not be searched is refused.
-    if (look != 0 && look != ENOENT)
+    if (!old.found() && old.error != ENOENT)
         return false;
-    const bool has_old = look == 0;
     // Judged with the effective ids, as the kernel would judge opening the
-    // target itself for writing: a write-protected file is not replaced.
-    if (has_old && (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0))
+    // file itself for writing: a write-protected file is not replaced.
+    if (old.found() &&
+        (!old.regular() ||
+         ::faccessat(AT_FDCWD, descriptor_path(old.handle.get()).constData(), W_OK, AT_EACCESS) != 0))
         return false;
-
-    Owned_Temporary temporary(target);
-    if (!temporary.made())
-        return has_old && refused_by_folder(temporary.error()) && write_in_place(target, old, bytes);
-    if (has_old && !take_owner_and_mode(temporary.fd(), old))
-        return write_in_place(target, old, bytes);
-    if (!write_and_sync(temporary.fd(), bytes))
-        return false;
-    if (::rename(temporary.name().constData(), target.constData()) != 0)
-        return has_old && refused_by_folder(errno) && write_in_place(target, old, bytes);
-    temporary.given_name();
-    sync_folder_of(target);
-    return true;
+    Save save{target, bytes, New_File_Access::Writable, old.found() ? &old : nullptr, {}};
+    return save_taking(Save_Way::Rename, save);
 }
 
 bool write_new_file(const QString& path, const QByteArray& bytes, New_File_Access access)
 {
-    const QByteArray name = QFile::encodeName(path);
-    Unique_Fd file(::open(folder_of(name).constData(), O_TMPFILE | O_WRONLY | Named_File_Flags, 0666));
-    if (!file.valid())
-        return write_new_file_named(path, bytes, access);
-    give_access(file.get(), access);
-    if (!write_and_sync(file.get(), bytes))
-        return false;
-    // Through /proc, an unnamed file can be linked without any privilege.
-    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(file.get());
-    if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0)
-        return errno != EEXIST && write_new_file_named(path, bytes, access);
-    sync_folder_of(name);
-    return true;
+    Save save{QFile::encodeName(path), bytes, access, nullptr, {}};
+    return save_taking(Save_Way::Unnamed, save);
 }
 
 bool write_new_file_named(const QString& path, const QByteArray& bytes, New_File_Access access)
 {
-    const QByteArray name = QFile::encodeName(path);
-    Owned_Temporary temporary(name);
-    if (!temporary.made())
-        return false;
-    give_access(temporary.fd(), access);
-    if (!write_and_sync(temporary.fd(), bytes) || !give_free_name(temporary.name(), name))
-        return false;
-    temporary.given_name();
-    sync_folder_of(name);
-    return true;
+    Save save{QFile::encodeName(path), bytes, access, nullptr, {}};
+    return save_taking(Save_Way::Free_Name, save);
 }
 
 std::FILE* open_for_append(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    const int look = stat_of(name, info);
-    if ((look == 0 && !S_ISREG(info.st_mode)) || (look != 0 && look != ENOENT))
-        return nullptr;
-    // Non-blocking, so that a FIFO swapped in after the look is refused at once.
-    Unique_Fd file(::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | Named_File_Flags, 0666));
-    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return nullptr;
-    ::fcntl(file.get(), F_SETFL, O_APPEND);
-    std::FILE* stream = ::fdopen(file.get(), "a");
+    Unique_Fd file = open_regular_for_append(QFile::encodeName(path));
+    std::FILE* stream = file.valid() ? ::fdopen(file.get(), "a") : nullptr;
     if (stream)
         file.release();
     return stream;

@@ -20,7 +20,10 @@ struct File_Read {
 };
 
 // Reads a regular file (after links are followed) of at most Max_Read_Size
-// bytes. A FIFO or a device is never opened.
+// bytes. A FIFO or a device is never opened: the file read is the one the
+// name was seen to lead to. A file that a save in place is writing is read
+// once that save is over; one whose lock another holds longer than a couple
+// of seconds counts as unreadable.
 File_Read read_file(const QString& path);
 
 // The whole file, or nothing when it is missing or cannot be read.
@@ -31,32 +34,39 @@ std::optional<QByteArray> read_whole_file(const QString& path);
 // write of the same target at the same time never touches them. A link to a
 // file is replaced at the file it leads to; a link that leads nowhere is
 // itself replaced by the new file. The new file keeps the old one's owner,
-// group and permission bits (never set-id or sticky bits). Where the folder
-// takes no new file or name, or this user may not give the old owner or
-// group, a target this user may write is written in place instead, which a
-// crash part-way can leave mixed. A target that exists but is no regular file
-// (a folder, a FIFO, a device), that cannot be looked at (a loop of links), or
-// that this user may not write is refused before anything is created. On any
-// other failure (a full disk, a write refused part-way) the old file stays
-// byte for byte, no temporary is left and false is returned. A temporary that
-// a killed earlier write left behind is removed by the target's next write.
+// group, permission bits (never set-id or sticky bits) and access control
+// list, and is never more open than the old file, not even while it is
+// written. Where the folder takes no new file or name, or this user may not
+// give the old owner, group or access control list, a target this user may
+// read and write (of at most Max_Read_Size bytes) is written in place instead,
+// which a crash part-way can leave mixed; that save fails when another holds
+// the file's lock for more than a couple of seconds, or replaces the file
+// while it is written. A target that exists but is no regular file (a folder,
+// a FIFO, a device), that cannot be looked at (a loop of links), or that this
+// user may not write is refused before anything is created. On any other
+// failure (a full disk, a write refused part-way) the old file stays byte for
+// byte, no temporary is left and false is returned. A temporary that a killed
+// earlier write left behind is removed by the target's next write.
 bool replace_file(const QString& path, const QByteArray& bytes);
 
 enum class New_File_Access { Writable, Read_Only };
 
 // Creates the file with every byte on disk, or not at all: the bytes are
-// written into a file without a name, given their access, and linked to the
-// path only once they are durable, so a crash never leaves a part of them
-// there. Fails when the name exists, and on any failure leaves nothing behind.
+// written into a file without a name, made durable, given their access, and
+// only then linked to the path, so a crash never leaves a part of them there.
+// Fails when the name exists, and on any failure leaves nothing behind.
 bool write_new_file(const QString& path, const QByteArray& bytes, New_File_Access access);
 
 // The way write_new_file takes on a file system that makes no unnamed files:
 // a temporary name of this writer's own, given the path only when the path is
 // free. Where the file system can do that neither by a rename that refuses to
 // replace nor by a hard link (FAT through FUSE), the path is reserved as an
-// empty file first, which a crash may leave there.
+// empty file first, which a crash may leave there, with the whole file
+// beside it under its temporary name.
 bool write_new_file_named(const QString& path, const QByteArray& bytes, New_File_Access access);
 
-// Opens a regular file for appending, creating it when missing; nullptr for
-// anything else (a FIFO, a device, a folder), which is never opened.
+// Opens a regular file for appending, creating it when nothing is at the
+// name; nullptr for anything else (a FIFO, a device, a folder), which is
+// never opened, and for a link that leads nowhere, which is not followed to
+// make a file.
 std::FILE* open_for_append(const QString& path);

@@ -1,5 +1,6 @@
 #include "platform/owned_temporary.h"
 
+#include "platform/named_files.h"
 #include "platform/path_parts.h"
 
 #include <QCryptographicHash>
@@ -36,16 +37,16 @@ void remove_left_temporaries(const QByteArray& target)
         const QByteArray name(entry->d_name);
         if (!name.startsWith(prefix) || !name.endsWith(Temporary_Suffix))
             continue;
-        const int flags = O_NOFOLLOW | O_NONBLOCK | Named_File_Flags;
-        Unique_Fd file(::openat(folder_fd, name.constData(), O_RDONLY | flags));
+        const Looked_At found = look_at(folder_fd, name.constData(), O_NOFOLLOW);
+        // Opened for writing where this user may, as an exclusive lock over
+        // NFS needs; else for reading.
+        Unique_Fd file = open_looked_at(found, O_WRONLY);
         if (!file.valid() && errno == EACCES)
-            file = Unique_Fd(::openat(folder_fd, name.constData(), O_WRONLY | flags));
-        struct stat opened {};
+            file = open_looked_at(found, O_RDONLY);
         struct stat named {};
-        if (file.valid() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
-            ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
+        if (file.valid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(folder_fd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            named.st_dev == found.info.st_dev && named.st_ino == found.info.st_ino)
             ::unlinkat(folder_fd, name.constData(), 0);
     }
     ::closedir(listing);
@@ -53,14 +54,14 @@ void remove_left_temporaries(const QByteArray& target)
 
 } // namespace
 
-Owned_Temporary::Owned_Temporary(const QByteArray& target)
+Owned_Temporary::Owned_Temporary(const QByteArray& target, mode_t mode)
 {
     remove_left_temporaries(target);
     const QByteArray start = folder_prefix(target) + temporary_prefix(target) + '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = start + QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
                                 Temporary_Suffix;
-        Unique_Fd file(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | Named_File_Flags, 0666));
+        Unique_Fd file(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | Named_File_Flags, mode));
         if (!file.valid() && errno == EEXIST)
             continue;
         if (!file.valid()) {
@@ -70,7 +71,10 @@ Owned_Temporary::Owned_Temporary(const QByteArray& target)
         // Waits for a writer that is removing it, having found it unlocked. A
         // file system without locks leaves it unlocked, and then nobody ever
         // removes it as left behind.
-        lock_exclusively(file.get());
+        if (!lock_within_wait(file.get(), LOCK_EX)) {
+            error_ = EWOULDBLOCK;
+            return;
+        }
         // Another writer may have found it unlocked and removed it before the
         // lock was taken: then start over under a new name.
         struct stat made {};

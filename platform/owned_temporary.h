@@ -9,10 +9,13 @@
 
 #include <QByteArray>
 
+#include <sys/types.h>
+
 class Owned_Temporary {
 public:
-    // `target` is the path the file will take.
-    explicit Owned_Temporary(const QByteArray& target);
+    // `target` is the path the file will take; `mode` the permissions it is
+    // made with (the umask may narrow them).
+    Owned_Temporary(const QByteArray& target, mode_t mode);
     // Removes the temporary unless it was given its name.
     ~Owned_Temporary();
     Owned_Temporary(const Owned_Temporary&) = delete;
@@ -22,8 +25,13 @@ public:
     int error() const { return error_; }  // errno of a temporary that could not be made
     int fd() const { return file_.get(); }
     const QByteArray& name() const { return name_; }
-    // The file now lives at its target's name: nothing to remove.
-    void given_name() { given_name_ = true; }
+    // The file now lives at its target's name: nothing to remove, and its
+    // lock goes, so that a reader of the name need not wait for it.
+    void given_name()
+    {
+        given_name_ = true;
+        file_ = Unique_Fd();
+    }
 
 private:
     Unique_Fd file_;

@@ -1,9 +1,5 @@
 #pragma once
-// An open file descriptor that is closed when it goes out of scope, and what
-// every open of a named file shares: its flags and its lock.
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
+// An open file descriptor that is closed when it goes out of scope.
 #include <unistd.h>
 
 #include <utility>
@@ -36,14 +32,3 @@ public:
 private:
     int fd_;
 };
-
-// Flags for every open of a named file: a name that leads to a terminal must
-// never make it the program's controlling terminal.
-inline constexpr int Named_File_Flags = O_CLOEXEC | O_NOCTTY;
-
-// Waits until this open file holds the exclusive lock on its file.
-inline void lock_exclusively(int fd)
-{
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-}

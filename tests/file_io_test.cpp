@@ -9,18 +9,22 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <climits>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
 namespace {
@@ -54,13 +58,27 @@ protected:
     }
 
     // In byte order, whatever the desktop's collation.
-    QStringList entries() const
+    QStringList entries(const QString& folder = ".") const
     {
-        QStringList names = QDir(dir.path()).entryList(
+        QStringList names = QDir(path(folder)).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
         names.sort(Qt::CaseSensitive);
         return names;
     }
+
+    // program/Set.ini with these bytes, a file anyone may write in a folder
+    // that takes no new file (as an administrator installs a program): a
+    // writer without privileges writes it in place.
+    void put_in_program_folder(const QByteArray& bytes) const
+    {
+        QDir(dir.path()).mkdir("program");
+        set_mode("program", 0700);
+        write("program/Set.ini", bytes);
+        set_mode("program/Set.ini", 0666);
+        set_mode("program", 0555);
+    }
+
+    ~File_Io() override { ::chmod(QFile::encodeName(path("program")).constData(), 0700); }
 
     QTemporaryDir dir;
 };
@@ -89,10 +107,11 @@ QByteArray next_line(QProcess& writer)
     return writer.readLine().trimmed();
 }
 
-// A writer started with these arguments, once it is held at its sync.
-void start_held_writer(QProcess& writer, const QStringList& arguments)
+// A writer started with these arguments, once it is held at its sync (or at
+// the step the hold option names).
+void start_held_writer(QProcess& writer, const QStringList& arguments, const QString& hold = "--hold")
 {
-    writer.start(ZUNA_FILE_WRITER, QStringList{"--hold"} + arguments);
+    writer.start(ZUNA_FILE_WRITER, QStringList{hold} + arguments);
     ASSERT_EQ(next_line(writer), "writing");
     ASSERT_EQ(next_line(writer), "held");
 }
@@ -245,7 +264,8 @@ TEST_F(File_Io, ANewFileNeverTakesANameInUse)
 // Two writers of one name at once: the first is held at the sync of its
 // whole bytes, the second comes and is held there too, then the first goes
 // on and the second is killed. The writer that reports success finds its own
-// bytes at the name, and the next write leaves no temporary behind.
+// bytes at the name, and the next write leaves no temporary behind: also
+// without privileges and where a lock needs a file opened for writing (NFS).
 TEST_F(File_Io, TwoWritersOfOneNameNeverMix)
 {
     const QString size = QString::number(New_Bytes.size());
@@ -264,7 +284,7 @@ TEST_F(File_Io, TwoWritersOfOneNameNeverMix)
         second.waitForFinished(60000);
         EXPECT_EQ(read("Set.ini"), QByteArray(New_Bytes.size(), 'a'));
 
-        const int next = run_writer(way + target);
+        const int next = run_writer(QStringList{"--like-nfs", "--without-privileges"} + way + target);
         EXPECT_EQ(next, way.contains("replace") ? 0 : 1);
         EXPECT_EQ(entries(), QStringList({"Set.ini"}));
     }
@@ -323,11 +343,8 @@ TEST_F(File_Io, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 {
     if (ran_without_file_privileges())
         return;
-    ASSERT_TRUE(QDir(dir.path()).mkdir("program"));
-    write("program/Set.ini", Old_Bytes);
-    set_mode("program/Set.ini", 0666);
+    put_in_program_folder(Old_Bytes);
     ASSERT_TRUE(QFile::link(path("program/Set.ini"), path("link.ini")));
-    set_mode("program", 0555);
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(path("program/Set.ini")).constData(), &before), 0);
     for (const QByteArray& bytes : {New_Bytes, QByteArray("short\r\n")}) {
@@ -341,9 +358,69 @@ TEST_F(File_Io, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
     ASSERT_EQ(::stat(QFile::encodeName(path("program/Set.ini")).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
-    set_mode("program", 0700);
-    EXPECT_EQ(QDir(path("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"Set.ini"}));
+    EXPECT_EQ(entries("program"), QStringList({"Set.ini"}));
+}
+
+// A save in place that the kernel refuses part-way (a file-size limit here,
+// as a full disk would) puts the old bytes back, cut to their old length,
+// before it reports the failure: also where the file system reserves no room
+// beforehand (FAT through FUSE), and where the new bytes are the shorter.
+TEST_F(File_Io, AnInPlaceWriteRefusedPartWayLeavesTheOldFileByteForByte)
+{
+    const struct {
+        const char* name;
+        QByteArray old_bytes;
+        qsizetype size;
+        QStringList options;
+    } cases[] = {
+        {"longer", Old_Bytes, New_Bytes.size(), {}},
+        {"longer, no room reserved", Old_Bytes, New_Bytes.size(), {"--like-fuse"}},
+        {"shorter", QByteArray(8192, 'o'), 6144, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_in_program_folder(c.old_bytes);
+        EXPECT_EQ(run_writer(QStringList{"--without-privileges"} + c.options +
+                             QStringList{"replace", path("program/Set.ini"), QString::number(c.size), "4096"}),
+                  1);
+        EXPECT_EQ(read("program/Set.ini"), c.old_bytes);
+        EXPECT_EQ(entries("program"), QStringList({"Set.ini"}));
+    }
+}
+
+// While another program holds a file's lock (a backup tool, a stuck second
+// Zuna), a save in place gives up within seconds, and a read gives nothing
+// rather than what may be a save part-way; the file stays as it was.
+TEST_F(File_Io, AHeldLockIsWaitedForOnlySeconds)
+{
+    put_in_program_folder(Old_Bytes);
+    const int held = ::open(QFile::encodeName(path("program/Set.ini")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(run_writer({"--without-privileges", "replace", path("program/Set.ini"), "100"}), 1);
+    EXPECT_TRUE(read_file(path("program/Set.ini")).unreadable());
+    // Only "not for ever": far below the minute a writer is waited for.
+    EXPECT_LT(timer.elapsed(), 30000);
+    ::close(held);
+    EXPECT_EQ(read("program/Set.ini"), Old_Bytes);
+}
+
+// A save in place and a save by rename of one file at once: the first is
+// held at the sync of its bytes in the old file while the second renames its
+// own file over the name. The first must not report success: its bytes are
+// no longer at the name.
+TEST_F(File_Io, AWriterInPlaceWhoseFileLostItsNameReportsFailure)
+{
+    put_in_program_folder(Old_Bytes);
+    const QStringList target = {"replace", path("program/Set.ini"), QString::number(New_Bytes.size())};
+    QProcess in_place;
+    start_held_writer(in_place, QStringList{"--without-privileges", "--fill=a"} + target);
+    set_mode("program", 0755);  // now the folder takes the second writer's file
+    EXPECT_EQ(run_writer(QStringList{"--without-privileges", "--fill=b"} + target), 0);
+    EXPECT_EQ(let_go_on(in_place), 1);
+    EXPECT_EQ(read("program/Set.ini"), QByteArray(New_Bytes.size(), 'b'));
+    EXPECT_EQ(entries("program"), QStringList({"Set.ini"}));
 }
 
 // Whoever replaces a file that another account owns, it keeps its owner and
@@ -371,6 +448,89 @@ TEST_F(File_Io, AReplacedFileKeepsItsOwnerAndGroup)
         EXPECT_EQ(read("Set.ini"), New_Bytes);
         EXPECT_EQ(entries(), QStringList({"Set.ini"}));
     }
+}
+
+// The bytes of a POSIX access control list as the kernel keeps it in an
+// attribute: a version, then entries of tag, permissions and id, sorted by
+// tag and id.
+enum Acl_Tag : quint16 { User_Obj = 0x01, User = 0x02, Group_Obj = 0x04, Group = 0x08, Mask = 0x10, Other = 0x20 };
+constexpr quint32 No_Id = 0xffffffff;
+
+QByteArray access_control_list(std::initializer_list<std::tuple<Acl_Tag, quint16, quint32>> entries)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<quint32>(2, bytes.data());
+    for (const auto& [tag, permissions, id] : entries) {
+        char entry[8];
+        qToLittleEndian<quint16>(tag, entry);
+        qToLittleEndian<quint16>(permissions, entry + 2);
+        qToLittleEndian<quint32>(id, entry + 4);
+        bytes.append(entry, sizeof entry);
+    }
+    return bytes;
+}
+
+constexpr char Access_List[] = "system.posix_acl_access";
+
+// The file's access control list; none when it has only its mode.
+std::optional<QByteArray> access_control_list_of(const QString& path)
+{
+    QByteArray list(1024, '\0');
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), Access_List, list.data(), list.size());
+    if (size < 0)
+        return std::nullopt;
+    list.truncate(size);
+    return list;
+}
+
+// A replaced file keeps its access control list, and takes none that its
+// folder gives new files: who may read or write it stays as it was.
+TEST_F(File_Io, AReplacedFileKeepsItsAccessControlList)
+{
+    write("Set.ini", Old_Bytes);
+    set_mode("Set.ini", 0640);
+    const QByteArray list = access_control_list(
+        {{User_Obj, 6, No_Id}, {Group_Obj, 4, No_Id}, {Group, 6, 4323}, {Mask, 6, No_Id}, {Other, 0, No_Id}});
+    if (::setxattr(QFile::encodeName(path("Set.ini")).constData(), Access_List, list.constData(), size_t(list.size()),
+                   0) != 0) {
+        ASSERT_EQ(errno, EOPNOTSUPP);
+        GTEST_SKIP() << "the test's file system keeps no access control lists";
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    write("shared/Set.ini", Old_Bytes);
+    const QByteArray for_new_files = access_control_list(
+        {{User_Obj, 7, No_Id}, {User, 7, 4321}, {Group_Obj, 5, No_Id}, {Mask, 7, No_Id}, {Other, 0, No_Id}});
+    ASSERT_EQ(::setxattr(QFile::encodeName(path("shared")).constData(), "system.posix_acl_default",
+                         for_new_files.constData(), size_t(for_new_files.size()), 0),
+              0);
+
+    for (const char* name : {"Set.ini", "shared/Set.ini"}) {
+        SCOPED_TRACE(name);
+        const mode_t mode_before = mode(name);
+        const std::optional<QByteArray> list_before = access_control_list_of(path(name));
+        ASSERT_TRUE(replace_file(path(name), New_Bytes));
+        EXPECT_EQ(read(name), New_Bytes);
+        EXPECT_EQ(mode(name), mode_before);
+        EXPECT_EQ(access_control_list_of(path(name)), list_before);
+    }
+}
+
+// The temporary file that replaces a file is never more open than the file,
+// not even right after it is made: whoever opens it then keeps a way to the
+// bytes written into it later.
+TEST_F(File_Io, TheTemporaryOfAReplacedFileIsNeverMoreOpenThanTheFile)
+{
+    write("Set.ini", Old_Bytes);
+    set_mode("Set.ini", 0600);
+    QProcess writer;
+    start_held_writer(writer, {"replace", path("Set.ini"), QString::number(New_Bytes.size())}, "--hold-after-create");
+    const QStringList names = entries();
+    ASSERT_EQ(names.size(), 2);
+    ASSERT_TRUE(names[0].startsWith(".zuna-"));
+    EXPECT_EQ(mode(names[0]) & ~mode_t(0600), 0u) << std::oct << mode(names[0]);
+    EXPECT_EQ(let_go_on(writer), 0);
+    EXPECT_EQ(read("Set.ini"), New_Bytes);
+    EXPECT_EQ(mode("Set.ini"), mode_t(0600));
 }
 
 // Only a regular file is replaced: a folder, a FIFO, a device, or a link to

@@ -13,9 +13,13 @@
 //   --fill=C               writes the letter C
 //   --hold                 at the first sync of a file, prints "held" and waits
 //                          for a line on standard input
+//   --hold-after-create    the same once the first file is created
 //   --like-fuse            the file system refuses what FAT through FUSE
 //                          refuses: unnamed files, a rename that refuses to
-//                          replace, hard links
+//                          replace, hard links, reserving room
+//   --like-nfs             an exclusive lock needs a file opened for writing
+//                          and a shared one a file opened for reading, as
+//                          over NFS
 //   --without-privileges   gives up every capability first (when run as root)
 //
 //   zuna_file_writer read|append PATH
@@ -33,6 +37,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -40,7 +45,18 @@
 namespace {
 
 bool Hold = false;
+bool Hold_After_Create = false;
 bool Like_Fuse = false;
+bool Like_Nfs = false;
+
+void hold()
+{
+    std::puts("held");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        std::_Exit(3);
+}
 
 int open_without_taking_a_terminal(const char* way, const QString& path)
 {
@@ -75,7 +91,29 @@ int open(const char* path, int flags, ...)
     va_end(rest);
     if (Like_Fuse && (flags & O_TMPFILE) == O_TMPFILE)
         return refused(EOPNOTSUPP);
-    return int(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+    const int fd = int(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+    if (Hold_After_Create && fd >= 0 && (flags & O_CREAT)) {
+        Hold_After_Create = false;
+        hold();
+    }
+    return fd;
+}
+
+int fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    if (Like_Fuse)
+        return refused(EOPNOTSUPP);
+    return int(::syscall(SYS_fallocate, fd, mode, offset, length));
+}
+
+int flock(int fd, int operation) noexcept
+{
+    const int access = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+    if (Like_Nfs && (operation & LOCK_EX) && access == O_RDONLY)
+        return refused(EBADF);
+    if (Like_Nfs && (operation & LOCK_SH) && access == O_WRONLY)
+        return refused(EBADF);
+    return int(::syscall(SYS_flock, fd, operation));
 }
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) noexcept
@@ -102,11 +140,7 @@ int fsync(int fd)
     struct stat info {};
     if (Hold && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         Hold = false;
-        std::puts("held");
-        std::fflush(stdout);
-        char line[16];
-        if (!std::fgets(line, sizeof line, stdin))
-            std::_Exit(3);
+        hold();
     }
     return int(::syscall(SYS_fsync, fd));
 }
@@ -115,6 +149,9 @@ int fsync(int fd)
 
 int main(int argc, char** argv)
 {
+    // A desktop session's usual umask, whatever the test's, so that a file
+    // made wider than it should be shows it.
+    ::umask(022);
     if (argc == 3 && (std::strcmp(argv[1], "read") == 0 || std::strcmp(argv[1], "append") == 0))
         return open_without_taking_a_terminal(argv[1], QString::fromLocal8Bit(argv[2]));
     char fill = 'n';
@@ -122,8 +159,12 @@ int main(int argc, char** argv)
     for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next) {
         if (std::strcmp(argv[next], "--hold") == 0)
             Hold = true;
+        else if (std::strcmp(argv[next], "--hold-after-create") == 0)
+            Hold_After_Create = true;
         else if (std::strcmp(argv[next], "--like-fuse") == 0)
             Like_Fuse = true;
+        else if (std::strcmp(argv[next], "--like-nfs") == 0)
+            Like_Nfs = true;
         else if (std::strcmp(argv[next], "--without-privileges") == 0) {
             if (!give_up_privileges())
                 return 2;
