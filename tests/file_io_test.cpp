@@ -223,8 +223,9 @@ TEST_F(File_Io, ASaveKilledAtAnyMomentLeavesNoPartOfItsFile)
                 EXPECT_TRUE(found == whole || (replacing && found == Old_Bytes) || (may_leave_empty && found.isEmpty()))
                     << "kill " << kill << ": " << found.size() << " bytes";
                 // A saved result is read-only from the moment it has its name.
-                if (!replacing && found == whole)
+                if (!replacing && found == whole) {
                     EXPECT_EQ(mode("target") & 0222, 0u) << "kill " << kill;
+                }
             }
         }
 
