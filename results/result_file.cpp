@@ -107,10 +107,16 @@ public:
         out_.reserve(qMin(expected_size, Largest_Reserve));  // a hint only: never a huge block for a wild count
     }
 
-    void line(const Label& label, const QString& text)
+    // `text` is cut where the line would pass Max_Result_Line_Bytes; `tail`
+    // (a number) is kept whole.
+    void line(const Label& label, const QString& text, const QString& tail = {})
     {
+        const QByteArray tail_bytes = to_cp1251(tail);
+        const qsizetype end = out_.size() + Max_Result_Line_Bytes - tail_bytes.size();
         out_ += to_cp1251(label.in(english_));
         out_ += to_cp1251(text);
+        out_.truncate(std::min(out_.size(), end));
+        out_ += tail_bytes;
         end_line();
     }
     void raw(const char* bytes)
@@ -131,6 +137,8 @@ private:
 // ---- reading
 
 // The file's lines without their line ends; past the end every line is empty.
+// A line longer than Max_Result_Line_Bytes is looked at no further: it ends
+// the reading, as if the file ended there, and marks the file too long.
 class File_Lines {
 public:
     explicit File_Lines(const QByteArray& bytes) : bytes_(bytes) {}
@@ -140,21 +148,28 @@ public:
     {
         if (at_end())
             return {};
-        qsizetype end = bytes_.indexOf('\n', pos_);
-        if (end < 0)
-            end = bytes_.size();
-        QByteArrayView line(bytes_.constData() + pos_, end - pos_);
+        const QByteArrayView rest = QByteArrayView(bytes_).sliced(pos_);
+        const QByteArrayView searched = rest.first(qMin(rest.size(), Max_Result_Line_Bytes + 2));  // with CR LF
+        const qsizetype end = searched.indexOf('\n');
+        QByteArrayView line = end < 0 ? searched : searched.first(end);
         if (line.endsWith('\r'))
             line.chop(1);
-        pos_ = end + 1;
+        if (line.size() > Max_Result_Line_Bytes) {
+            too_long_ = true;
+            pos_ = bytes_.size();
+            return {};
+        }
+        pos_ += end < 0 ? searched.size() : end + 1;
         return line;
     }
     bool at_end() const { return pos_ >= bytes_.size(); }
     qsizetype bytes_left() const { return bytes_.size() - pos_; }
+    bool too_long() const { return too_long_; }
 
 private:
     const QByteArray& bytes_;
     qsizetype pos_ = 0;
+    bool too_long_ = false;
 };
 
 bool is_test_line(const QString& line)
@@ -292,7 +307,7 @@ QByteArray result_file_bytes(const Result_File& file, bool english, Result_Varia
              layout.instrument_and_code ? file.protocol_number + u' ' + file.protocol_info : file.protocol_number);
     out.line(Operator_Label, file.operator_name);
     for (const Result_Test& test : file.tests) {
-        out.line(Test_Label, layout.instrument_and_code ? test.name + u' ' + QString::number(test.code) : test.name);
+        out.line(Test_Label, test.name, layout.instrument_and_code ? u' ' + QString::number(test.code) : QString());
         out.line(Limits_Label, joined(test.limits.data(), layout.limits));
         out.line(Note_Label, test.note);
         out.line(Norm_Label, joined(test.norm.data(), layout.channel_values));
@@ -318,6 +333,8 @@ std::variant<Result_File, Unread_Result_File> read_result_file(const QByteArray&
 {
     File_Lines lines(bytes);
     const QString first = lines.next();
+    if (lines.too_long())
+        return Unread_Result_File::Damaged;
     if (!first.contains(u"Дата:") && !first.contains(u"Date:"))
         return Unread_Result_File::Not_A_Result_File;
 
@@ -344,5 +361,8 @@ std::variant<Result_File, Unread_Result_File> read_result_file(const QByteArray&
         tubes_left -= test->amount;
         file.tests.push_back(std::move(*test));
     }
+    // No line the program writes is that long: the file is damaged.
+    if (lines.too_long())
+        return Unread_Result_File::Damaged;
     return file;
 }

@@ -18,6 +18,12 @@
 #include <vector>
 
 constexpr int Result_Columns = 7;      // tube, sample, result, Fam, Hex, Rox, Cy5
+// The longest line of a result file, without its line end. A text can be
+// typed 32,767 characters long at most (a line edit's limit) and the
+// instrument's serial number is one word of a short reply, so no line the
+// program writes comes near it; the writer cuts a longer text (from damaged
+// settings, say) to fit.
+constexpr qsizetype Max_Result_Line_Bytes = 64 * 1024;
 constexpr int32_t Default_Test_Code = 0xA4;
 
 struct Result_Test {
@@ -43,7 +49,8 @@ struct Result_File {
 enum class Result_Variant { Current, Older };
 
 // The file's bytes. Each test writes `amount` tube lines, taking line j of
-// every column with Get_Line.
+// every column with Get_Line. A text that would make its line longer than
+// Max_Result_Line_Bytes is cut; a test's code stays whole.
 QByteArray result_file_bytes(const Result_File& file, bool english, Result_Variant variant = Result_Variant::Current);
 
 // True when the older variant, read back, judges the tests as the full file
@@ -59,7 +66,8 @@ using Column_Centring = std::function<void(QString& column_text, QStringView fie
 
 enum class Unread_Result_File {
     Not_A_Result_File,  // the first line holds neither "Дата:" nor "Date:"
-    Damaged,            // the tests' counts claim more than Max_Protocol_Tubes tubes
+    Damaged,            // a line longer than Max_Result_Line_Bytes, or the tests'
+                        // counts claim more than Max_Protocol_Tubes tubes
 };
 
 // The file read back, or why it was not. A test keeps every tube its count

@@ -7,11 +7,14 @@
 // the 30 x 50 file (the cost should grow with the tubes), and the figures of
 // the 30 x 500 file beside their goals.
 //
-// First of all, while the window is all the process holds, Open of two
-// damaged files: a few bytes whose test claims a million tubes, and 30
-// tests of 1,100,145 empty lines each; their time, and the peak memory
-// above what the program held before. Last, the printed report's layout of
-// a test of 1,000 and of 10,000 tubes, which should grow with the tubes.
+// First of all, while the window is all the process holds, Open of damaged
+// files: a few bytes whose test claims a million tubes, 30 tests of
+// 1,100,145 empty lines each, a note of 4 MB, an operator and a test name of
+// 60 MB; and of a file whose operator, test name and note make lines of the
+// longest a file may hold, which opens. Their time, the peak memory above
+// what the program held before, and the share of a core the program takes
+// in the second after. Last, the printed report's layout of a test of 1,000
+// and of 10,000 tubes, which should grow with the tubes.
 //
 //   zuna_result_file_benchmark [--runs N]
 #include "app/main_form.h"
@@ -27,13 +30,16 @@
 #include "results/result_file.h"
 #include "results/result_file_protocol.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -129,33 +135,71 @@ Protocol generated_protocol(const TMain_Form& form, Size size)
     return prot;
 }
 
+QByteArray file_header(const QByteArray& operator_name)
+{
+    return "Date:  5 March 2025,  9:05:02\r\nProtocol: 7 SN0451\r\nOperator: " + operator_name + "\r\n";
+}
+
+// A test's lines before its tubes.
+QByteArray test_lines(const QByteArray& name, const QByteArray& note, int tubes)
+{
+    return "Test: " + name + " 164\r\nLim: 1.5 3 1.25 2.5 1.5 3 1.5 3\r\nNote: " + note
+         + "\r\nNorm: 1 1 1 1\r\nMax: 5 5 5 5\r\nAmount: " + QByteArray::number(tubes) + "\r\n";
+}
+
 // A file whose test's count claims `tubes` tubes, followed by `lines` empty
 // lines of one byte, `tests` times over.
 QByteArray damaged_file(int tests, int tubes, int lines)
 {
-    QByteArray bytes = "Date:  5 March 2025,  9:05:02\r\nProtocol: 7 SN0451\r\nOperator: Petrov\r\n";
-    for (int t = 0; t < tests; ++t) {
-        bytes += "Test: HBV 164\r\nLim: 1.5 3 1.25 2.5 1.5 3 1.5 3\r\nNote: \r\nNorm: 1 1 1 1\r\nMax: 5 5 5 5\r\n";
-        bytes += "Amount: " + QByteArray::number(tubes) + "\r\n";
-        bytes += QByteArray(lines, '\n');
-    }
+    QByteArray bytes = file_header("Petrov");
+    for (int t = 0; t < tests; ++t)
+        bytes += test_lines("HBV", "", tubes) + QByteArray(lines, '\n');
     return bytes + "$$$\r\n";
 }
 
-struct Damaged {
+// A file of one test of one tube with these texts.
+QByteArray file_of_one_tube(const QByteArray& operator_name, const QByteArray& test_name, const QByteArray& note)
+{
+    return file_header(operator_name) + test_lines(test_name, note, 1)
+         + "                1            s1          +    1.00    2.00    0.50    0.25\r\n$$$\r\n";
+}
+
+// A text of `bytes` letters in words of ten.
+QByteArray long_text(qsizetype bytes)
+{
+    QByteArray text(bytes, 'x');
+    for (qsizetype i = 10; i < bytes; i += 11)
+        text[i] = ' ';
+    return text;
+}
+
+// A damaged file, or one whose lines are as long as a file may hold.
+struct Odd_File {
     const char* what;
-    QByteArray bytes;
-    Figures open;
+    std::function<QByteArray()> bytes;  // made when opened: the process holds no other file's
+    qsizetype size = 0;
+    Figures open{};
     double peak_mb = 0, growth_mb = 0;  // the largest of the runs
+    double busy_percent = 0;            // of one core, in the second after the last Open
 };
 
-// The menu command Open of a damaged file, as the first thing a window does.
-void open_damaged(TMain_Form& form, const QTemporaryDir& dir, int runs, Damaged& file)
+// The share of one core the program takes while its events are served for a second.
+double busy_percent()
 {
-    const QString path = dir.filePath("damaged.zun");
+    const std::clock_t start = std::clock();
+    QEventLoop events;
+    QTimer::singleShot(1000, &events, &QEventLoop::quit);
+    events.exec();
+    return 100.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+// The menu command Open of the file, as the first thing a window does.
+void open_odd(TMain_Form& form, const QTemporaryDir& dir, int runs, Odd_File& file)
+{
+    const QString path = dir.filePath("odd.zun");
     QFile out(path);
     out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    out.write(file.bytes);
+    file.size = out.write(file.bytes());
     out.close();
     std::optional<Resident_Peak> peak;
     file.open = timed(
@@ -165,6 +209,7 @@ void open_damaged(TMain_Form& form, const QTemporaryDir& dir, int runs, Damaged&
             file.growth_mb = std::max(file.growth_mb, peak->growth_mb());
             Prot = {};  // the next run starts from an empty protocol
         });
+    file.busy_percent = busy_percent();
     QFile::remove(path);
 }
 
@@ -222,10 +267,19 @@ int main(int argc, char** argv)
     TMain_Form& form = *shown;
     Language = 0;
 
-    Damaged damaged[] = {{"few bytes, 1,000,000 tubes", damaged_file(1, 1000000, 0), {}},
-                         {"30 x 1,100,145 empty lines", damaged_file(30, 1100145, 1100145), {}}};
-    for (Damaged& file : damaged)
-        open_damaged(form, dir, runs, file);
+    // Lines as long as a file may hold: "Operator: ", "Test: " and " 164", "Note: " fill the rest.
+    const qsizetype most = Max_Result_Line_Bytes;
+    Odd_File odd[] = {
+        {"damaged: few bytes, 1,000,000 tubes", [] { return damaged_file(1, 1000000, 0); }},
+        {"damaged: 30 x 1,100,145 empty lines", [] { return damaged_file(30, 1100145, 1100145); }},
+        {"damaged: a note of 4 MB", [] { return file_of_one_tube("Petrov", "HBV", long_text(4000000)); }},
+        {"damaged: an operator of 60 MB", [] { return file_of_one_tube(long_text(60000000), "HBV", ""); }},
+        {"damaged: a test name of 60 MB", [] { return file_of_one_tube("Petrov", QByteArray(60000000, 'x'), ""); }},
+        {"lines of the longest, opened",
+         [=] { return file_of_one_tube(long_text(most - 10), QByteArray(most - 10, 'x'), long_text(most - 6)); }},
+    };
+    for (Odd_File& file : odd)
+        open_odd(form, dir, runs, file);
 
     const Size sizes[] = {{1, 2}, {30, 50}, {30, 500}};
     struct Row {
@@ -285,11 +339,11 @@ int main(int argc, char** argv)
 
     const Row& small = rows[1];
     std::printf("result files, %d runs each (times in ms)\n", runs);
-    for (const Damaged& file : damaged)
-        std::printf("Open damaged %-27s (%9lld bytes)  median %8.2f ms  (min %8.2f, max %8.2f)  "
-                    "peak %7.1f MB, %7.1f MB above the program's own\n",
-                    file.what, static_cast<long long>(file.bytes.size()), file.open.median, file.open.min,
-                    file.open.max, file.peak_mb, file.growth_mb);
+    for (const Odd_File& file : odd)
+        std::printf("Open %-36s (%9lld bytes)  median %8.2f ms  (min %8.2f, max %8.2f)  "
+                    "peak %7.1f MB, %7.1f MB above the program's own; then %5.1f %% of a core\n",
+                    file.what, static_cast<long long>(file.size), file.open.median, file.open.min,
+                    file.open.max, file.peak_mb, file.growth_mb, file.busy_percent);
     for (const Row& r : rows)
         print("Open", r.size, r.open, small.open);
     for (const Row& r : rows)
@@ -309,11 +363,12 @@ int main(int argc, char** argv)
     print_goal("first Open 30 x 500 of a fresh window, median", full.first_open.median, "ms", 20);
     print_goal("reader 30 x 500, median", full.reader.median, "ms", 5);
     print_goal("Save 30 x 500, median", full.save.median, "ms", 10);
-    for (const Damaged& file : damaged) {
-        print_goal(("Open damaged, " + std::string(file.what)).c_str(), file.open.median, "ms", 300);
+    for (const Odd_File& file : odd) {
+        print_goal(("Open " + std::string(file.what)).c_str(), file.open.median, "ms", 300);
         print_goal("  its peak above the program's own", file.growth_mb, "MB", 100);
+        print_goal("  the program's share of a core after it", file.busy_percent, "%", 2);
     }
-    print_goal("peak memory opening the few bytes", damaged[0].peak_mb, "MB", 150);
+    print_goal("peak memory opening the few bytes", odd[0].peak_mb, "MB", 150);
     print_goal("report layout 10000 / 1000 tubes, medians", layout_10000.median / layout_1000.median, "", 10);
     Protocol_Created = 0;  // closing asks nothing
     return 0;

@@ -307,6 +307,23 @@ TEST_F(ResultFileCommands, ADamagedTubeCountIsRefusedWithoutTakingMemory)
     EXPECT_EQ(Prot.Col_Cy5[0], QString("\r\n").repeated(Max_Protocol_Tubes));
 }
 
+TEST_F(ResultFileCommands, ALongLineIsRefusedWithoutTakingMemory)
+{
+    measured_protocol();
+    Res_Saved = 1;
+    write("long.zun", "Date:  5 March 2025,  9:05:02\r\nProtocol: 7\r\nOperator: Petrov\r\nTest: HBV 164\r\n"
+                      "Lim: 1 2 3 4 5 6 7 8\r\nNote: " + QByteArray(8 << 20, 'n') + "\r\nNorm: 1 1 1 1\r\n"
+                      "Max: 5 5 5 5\r\nAmount: 1\r\n                1\r\n$$$\r\n");
+    const Resident_Peak peak;
+    const auto shown = open("long.zun");
+    EXPECT_LT(peak.growth_mb(), 100);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, "Файл не удается открыть!");
+    EXPECT_EQ(Prot.Test_Note[0], sample_protocol().Test_Note[0]);
+    EXPECT_EQ(form->Protocol_label->text(), "12");
+    EXPECT_EQ(From_File, 0);
+}
+
 TEST_F(ResultFileCommands, UnreadableFileAndFileWithoutTests)
 {
     ASSERT_TRUE(QDir(App_Dir).mkdir("dir.zun"));

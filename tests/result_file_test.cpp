@@ -114,6 +114,32 @@ TEST(ResultFileWriter, TubeLinesAreAlways75Bytes)
     }
 }
 
+// A text longer than any that can be typed (from damaged settings, say) is
+// cut to fit its line, the test's code kept whole: what the program writes
+// always opens again.
+TEST(ResultFileWriter, EveryLineFitsTheReadersBound)
+{
+    const QString longest = QString("x").repeated(Max_Result_Line_Bytes);
+    Result_Test test;
+    test.name = longest;
+    test.code = 161;
+    test.note = longest;
+    const Result_File file{longest, longest, longest, longest, {test}};
+    for (const Result_Variant variant : {Result_Variant::Current, Result_Variant::Older})
+        for (const bool english : {false, true}) {
+            const QByteArray bytes = result_file_bytes(file, english, variant);
+            qsizetype longest_line = 0;
+            for (const QByteArray& line : bytes.split('\n'))
+                longest_line = std::max(longest_line, line.size() - 1);  // without its CR
+            EXPECT_EQ(longest_line, Max_Result_Line_Bytes);
+            const Result_File again = read(from_cp1251(bytes));
+            ASSERT_EQ(again.tests.size(), 1u);
+            EXPECT_EQ(again.tests[0].code, variant == Result_Variant::Current ? 161 : Default_Test_Code);
+            EXPECT_TRUE(longest.startsWith(again.tests[0].name));
+            EXPECT_TRUE(longest.startsWith(again.tests[0].note));
+        }
+}
+
 TEST_F(SeparatorOverride, ReadingBackRecoversEveryField)
 {
     for (const bool english : {false, true}) {
@@ -283,6 +309,40 @@ TEST_F(SeparatorOverride, TubesBeyondAnyProtocolMakeTheFileDamaged)
         EXPECT_EQ(last.columns[0], "1\r\n" + QString("\r\n").repeated(last.amount - 1));
         EXPECT_EQ(last.columns[6], QString("\r\n").repeated(last.amount));
     }
+}
+
+// No line the program writes comes near Max_Result_Line_Bytes: a file with a
+// longer line, in its header, its tests or its tubes, is damaged. A line at
+// the bound is read whole.
+TEST_F(SeparatorOverride, LinesBeyondTheBoundMakeTheFileDamaged)
+{
+    const QString tube = "                1\r\n";
+    const QStringList lines = (header() + test_block("Test: T", "1", tube) + "$$$\r\n").split("\r\n");
+    const struct {
+        int line;
+        QString start;  // the rest of the line is "x"
+        QString (*field)(const Result_File&);
+        qsizetype kept;  // the "x"s the field keeps
+    } cases[] = {
+        {0, "Date: ", [](const Result_File& f) { return f.date; }, Max_Result_Line_Bytes - 6},
+        {2, "Operator: ", [](const Result_File& f) { return f.operator_name; }, Max_Result_Line_Bytes - 10},
+        {3, "Test: ", [](const Result_File& f) { return f.tests.at(0).name; }, Max_Result_Line_Bytes - 6},
+        {5, "Note: ", [](const Result_File& f) { return f.tests.at(0).note; }, Max_Result_Line_Bytes - 6},
+        {9, "                1", [](const Result_File& f) { return Get_Line(f.tests.at(0).columns[1], 0); }, 15},
+    };
+    for (const auto& c : cases)
+        for (const qsizetype size : {Max_Result_Line_Bytes, Max_Result_Line_Bytes + 1}) {
+            SCOPED_TRACE(c.start.toStdString() + " " + std::to_string(size));
+            QStringList text = lines;
+            text[c.line] = c.start + QString("x").repeated(size - c.start.size());
+            if (size > Max_Result_Line_Bytes) {
+                EXPECT_EQ(refusal(text.join("\r\n")), Unread_Result_File::Damaged);
+                continue;
+            }
+            const Result_File file = read(text.join("\r\n"));
+            ASSERT_EQ(file.tests.size(), 1u);
+            EXPECT_EQ(c.field(file), QString("x").repeated(c.kept));
+        }
 }
 
 TEST_F(SeparatorOverride, FieldsThatCannotBeReadStayEmpty)
