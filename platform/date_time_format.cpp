@@ -21,11 +21,11 @@ QString month_name(int month, QLocale::FormatType format, const QLocale& locale)
     return name;
 }
 
-QString month_text(int month, qsizetype run, const QLocale& locale)
+QString month_text(int month, qsizetype run, const QLocale& desktop)
 {
     if (run <= 2)
         return number(month, run);
-    return month_name(month, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat, locale);
+    return month_name(month, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat, month_names_locale(desktop));
 }
 
 }  // namespace
@@ -41,7 +41,6 @@ QLocale month_names_locale(const QLocale& desktop)
 
 QString format_date_time(QStringView pattern, const QDateTime& when, const QLocale& desktop)
 {
-    const QLocale locale = month_names_locale(desktop);
     const QDate date = when.date();
     const QTime time = when.time();
     QString text;
@@ -57,7 +56,7 @@ QString format_date_time(QStringView pattern, const QDateTime& when, const QLoca
         const qsizetype width = std::min<qsizetype>(run, 2);
         switch (specifier) {
         case u'd': text += number(date.day(), width); break;
-        case u'm': text += month_text(date.month(), run, locale); break;
+        case u'm': text += month_text(date.month(), run, desktop); break;
         case u'y':
             text += run <= 2 ? number(date.year() % 100, 2)
                              : QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0'));
