@@ -4,9 +4,9 @@
 #include "app/font_description.h"
 #include "app/main_form.h"
 #include "app/main_globals.h"
-#include "platform/form_events.h"
-#include "platform/message_boxes.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/form_events.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/string_grid.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "forms/design_controls.h"
 
 #include "forms/main_form_design.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 
 #include <QFontDatabase>
 

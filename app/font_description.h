@@ -2,7 +2,7 @@
 // A font as the settings lists keep it, in four lines: the name, the size in
 // points, the colour as a decimal 0x00BBGGRR value, and "fsBold" or
 // "fsNormal".
-#include "platform/tcolor.h"
+#include "platform/widgets/tcolor.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 // The settings as read at start-up, kept to tell on close whether they changed.
-#include "platform/tcolor.h"
+#include "platform/widgets/tcolor.h"
 
 #include <QString>
 

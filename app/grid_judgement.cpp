@@ -2,7 +2,7 @@
 
 #include "app/channel_word.h"
 #include "app/global_data.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/decimal_separator.h"
 
 namespace {
 

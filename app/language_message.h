@@ -1,7 +1,7 @@
 #pragma once
 // Most messages exist twice: a Russian text in the application's box and an
 // English twin in the message dialog; the language setting picks one.
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 
 struct Russian_Box {
     QString text;

@@ -1,7 +1,7 @@
 #include "app/log_file.h"
 
-#include "platform/date_time_format.h"
-#include "platform/file_io.h"
+#include "platform/text/date_time_format.h"
+#include "platform/files/file_io.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "app/main_form.h"
 
 #include "app/main_globals.h"
-#include "platform/anchors.h"
-#include "platform/date_time_format.h"
-#include "platform/form_events.h"
-#include "platform/status_bar.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/anchors.h"
+#include "platform/text/date_time_format.h"
+#include "platform/widgets/form_events.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/string_grid.h"
 
 #include <QApplication>
 #include <QChartView>

@@ -8,8 +8,8 @@
 #include "app/num_form.h"
 #include "app/operator_form.h"
 #include "app/test_form.h"
-#include "platform/message_boxes.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/string_grid.h"
 
 #include <QChartView>
 #include <QEvent>

@@ -4,14 +4,14 @@
 #include "app/main_form.h"
 #include "app/main_globals.h"
 #include "app/test_catalogue.h"
-#include "platform/combo_box.h"
-#include "platform/form_events.h"
-#include "platform/status_bar.h"
-#include "platform/storable_text_validator.h"
-#include "platform/string_grid.h"
-#include "platform/string_list.h"
-#include "platform/text_to_int.h"
-#include "platform/up_down.h"
+#include "platform/widgets/combo_box.h"
+#include "platform/widgets/form_events.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/storable_text_validator.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/text/string_list.h"
+#include "platform/text/text_to_int.h"
+#include "platform/widgets/up_down.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "app/channel_word.h"
 #include "app/settings_lists.h"
 #include "app/test_catalogue.h"
-#include "platform/c_scan.h"
-#include "platform/text_to_int.h"
+#include "platform/text/c_scan.h"
+#include "platform/text/text_to_int.h"
 
 #include <algorithm>
 #include <limits>

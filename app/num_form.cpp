@@ -2,7 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_globals.h"
-#include "platform/form_events.h"
+#include "platform/widgets/form_events.h"
 
 TNum_Form::TNum_Form(QWidget* owner) : QDialog(owner)
 {

@@ -3,9 +3,9 @@
 #include "app/main_form.h"
 #include "app/main_globals.h"
 #include "app/result_folder.h"
-#include "platform/cp1251.h"
-#include "platform/form_events.h"
-#include "platform/message_boxes.h"
+#include "platform/text/cp1251.h"
+#include "platform/widgets/form_events.h"
+#include "platform/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -2,10 +2,10 @@
 
 #include "app/main_form.h"
 #include "app/main_globals.h"
-#include "platform/application.h"
-#include "platform/message_boxes.h"
-#include "platform/program_folder.h"
-#include "platform/single_instance.h"
+#include "platform/program/application.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/program/program_folder.h"
+#include "platform/program/single_instance.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "app/protocol_dat.h"
 
-#include "platform/c_scan.h"
-#include "platform/cp1251.h"
+#include "platform/text/c_scan.h"
+#include "platform/text/cp1251.h"
 
 namespace {
 

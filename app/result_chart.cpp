@@ -1,6 +1,6 @@
 #include "app/result_chart.h"
 
-#include "platform/decimal_separator.h"
+#include "platform/text/decimal_separator.h"
 
 #include <QBarSet>
 #include <QChart>

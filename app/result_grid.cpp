@@ -4,11 +4,11 @@
 #include "app/grid_judgement.h"
 #include "app/main_form.h"
 #include "app/main_globals.h"
-#include "platform/decimal_separator.h"
-#include "platform/pictures.h"
-#include "platform/storable_text_validator.h"
-#include "platform/string_grid.h"
-#include "platform/tcolor.h"
+#include "platform/text/decimal_separator.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/storable_text_validator.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/tcolor.h"
 
 #include <QAbstractItemView>
 #include <QChartView>

@@ -1,6 +1,6 @@
 #include "app/set_ini.h"
 
-#include "platform/cp1251.h"
+#include "platform/text/cp1251.h"
 
 #include <QtEndian>
 

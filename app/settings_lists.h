@@ -5,7 +5,7 @@
 // is line i of Dir. A damaged settings file can leave them uneven, so every
 // reader below falls back to a default instead of reading past the end.
 #include "app/protocol.h"
-#include "platform/string_list.h"
+#include "platform/text/string_list.h"
 
 struct Settings_Lists {
     QStringList Operator;

@@ -6,10 +6,10 @@
 #include "app/protocol_dat.h"
 #include "app/set_ini.h"
 #include "app/settings_state.h"
-#include "platform/decimal_separator.h"
-#include "platform/file_io.h"
-#include "platform/status_bar.h"
-#include "platform/string_grid.h"
+#include "platform/text/decimal_separator.h"
+#include "platform/files/file_io.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/string_grid.h"
 #include "run/search_window.h"
 
 #include <QCloseEvent>

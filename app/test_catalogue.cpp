@@ -3,8 +3,8 @@
 #include "app/channel_word.h"
 #include "app/protocol.h"
 #include "app/settings_lists.h"
-#include "platform/c_scan.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/c_scan.h"
+#include "platform/text/decimal_separator.h"
 
 double limit_value(const QString& text)
 {

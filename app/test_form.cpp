@@ -5,12 +5,12 @@
 #include "app/main_form.h"
 #include "app/main_globals.h"
 #include "app/test_catalogue.h"
-#include "platform/combo_box.h"
-#include "platform/form_events.h"
-#include "platform/pictures.h"
-#include "platform/storable_text_validator.h"
-#include "platform/tcolor.h"
-#include "platform/up_down.h"
+#include "platform/widgets/combo_box.h"
+#include "platform/widgets/form_events.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/storable_text_validator.h"
+#include "platform/widgets/tcolor.h"
+#include "platform/widgets/up_down.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "forms/animation_box.h"
 
-#include "platform/pictures.h"
+#include "platform/widgets/pictures.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The colours, fonts and language dialog's controls as designed: positions
 // and Russian captions. The dialog class wires their events.
-#include "platform/tcolor.h"
+#include "platform/widgets/tcolor.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "forms/console_form_design.h"
 
 #include "forms/design_controls.h"
-#include "platform/caption_fit.h"
-#include "platform/status_bar.h"
-#include "platform/tcolor.h"
+#include "platform/widgets/caption_fit.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/tcolor.h"
 #include "service/console_chart.h"
 
 #include <QButtonGroup>

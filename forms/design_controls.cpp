@@ -1,7 +1,7 @@
 #include "forms/design_controls.h"
 
-#include "platform/caption_fit.h"
-#include "platform/tcolor.h"
+#include "platform/widgets/caption_fit.h"
+#include "platform/widgets/tcolor.h"
 
 #include <QDialog>
 #include <QFontInfo>

@@ -1,12 +1,12 @@
 #include "forms/main_form_design.h"
 
 #include "forms/design_controls.h"
-#include "platform/anchors.h"
-#include "platform/form_events.h"
-#include "platform/pictures.h"
-#include "platform/status_bar.h"
-#include "platform/string_grid.h"
-#include "platform/tcolor.h"
+#include "platform/widgets/anchors.h"
+#include "platform/widgets/form_events.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/tcolor.h"
 
 #include <QChart>
 #include <QChartView>

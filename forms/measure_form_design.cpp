@@ -2,11 +2,11 @@
 
 #include "forms/animation_box.h"
 #include "forms/design_controls.h"
-#include "platform/anchors.h"
-#include "platform/caption_fit.h"
-#include "platform/status_bar.h"
-#include "platform/string_grid.h"
-#include "platform/tcolor.h"
+#include "platform/widgets/anchors.h"
+#include "platform/widgets/caption_fit.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/tcolor.h"
 
 #include <QBarSeries>
 #include <QBarSet>

@@ -3,10 +3,10 @@
 
 #include "forms/main_form_design.h"
 #include "forms/test_form_design.h"
-#include "platform/combo_box.h"
-#include "platform/string_grid.h"
-#include "platform/tcolor.h"
-#include "platform/up_down.h"
+#include "platform/widgets/combo_box.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/tcolor.h"
+#include "platform/widgets/up_down.h"
 
 #include <QHeaderView>
 #include <QPainter>

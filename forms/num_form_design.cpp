@@ -1,7 +1,7 @@
 #include "forms/num_form_design.h"
 
 #include "forms/design_controls.h"
-#include "platform/caption_fit.h"
+#include "platform/widgets/caption_fit.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "forms/design_controls.h"
 
 #include "forms/main_form_design.h"
-#include "platform/storable_text_validator.h"
-#include "platform/tcolor.h"
+#include "platform/widgets/storable_text_validator.h"
+#include "platform/widgets/tcolor.h"
 
 namespace {
 

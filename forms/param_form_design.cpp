@@ -1,9 +1,9 @@
 #include "forms/param_form_design.h"
 
 #include "forms/design_controls.h"
-#include "platform/caption_fit.h"
-#include "platform/tcolor.h"
-#include "platform/up_down.h"
+#include "platform/widgets/caption_fit.h"
+#include "platform/widgets/tcolor.h"
+#include "platform/widgets/up_down.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "forms/search_device_design.h"
 
 #include "forms/main_form_design.h"
-#include "platform/caption_fit.h"
-#include "platform/pictures.h"
+#include "platform/widgets/caption_fit.h"
+#include "platform/widgets/pictures.h"
 
 void Search_Device_Design::Setup_Design(QWidget* form)
 {

@@ -1,8 +1,8 @@
 #include "forms/self_testing_design.h"
 
 #include "forms/design_controls.h"
-#include "platform/caption_fit.h"
-#include "platform/window_title.h"
+#include "platform/widgets/caption_fit.h"
+#include "platform/widgets/window_title.h"
 
 void Self_Testing_Design::Setup_Design(QDialog* form)
 {

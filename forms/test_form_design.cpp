@@ -2,11 +2,11 @@
 #include "forms/design_controls.h"
 
 #include "forms/main_form_design.h"
-#include "platform/caption_fit.h"
-#include "platform/combo_box.h"
-#include "platform/pictures.h"
-#include "platform/tcolor.h"
-#include "platform/up_down.h"
+#include "platform/widgets/caption_fit.h"
+#include "platform/widgets/combo_box.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/tcolor.h"
+#include "platform/widgets/up_down.h"
 
 #include <QStyle>
 

@@ -1,7 +1,7 @@
 #include "forms/testing_form_design.h"
 
 #include "forms/design_controls.h"
-#include "platform/caption_fit.h"
+#include "platform/widgets/caption_fit.h"
 
 void Testing_Form_Design::Setup_Design(QDialog* form)
 {

@@ -3,8 +3,8 @@
 
 #include "app/main_form.h"
 #include "app/main_globals.h"
-#include "platform/message_boxes.h"
-#include "platform/status_bar.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/status_bar.h"
 #include "results/report_painter.h"
 
 #include <QPrinter>

@@ -2,8 +2,8 @@
 
 #include "app/channel_word.h"
 #include "app/grid_judgement.h"
-#include "platform/date_time_format.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/date_time_format.h"
+#include "platform/text/decimal_separator.h"
 #include "results/get_line.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "app/new_protocol_build.h"
 #include "app/protocol.h"
-#include "platform/c_scan.h"
-#include "platform/cp1251.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/c_scan.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/decimal_separator.h"
 #include "results/get_line.h"
 
 #include <algorithm>

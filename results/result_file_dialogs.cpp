@@ -1,7 +1,7 @@
 #include "results/result_file_dialogs.h"
 
 #include "app/result_folder.h"
-#include "platform/date_time_format.h"
+#include "platform/text/date_time_format.h"
 
 #include <QDir>
 

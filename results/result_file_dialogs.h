@@ -1,6 +1,6 @@
 #pragma once
 // What the save and open dialogs of result files show.
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "results/result_file_protocol.h"
 
-#include "platform/string_list.h"
+#include "platform/text/string_list.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #include "results/saved_protocol_number.h"
 
-#include "platform/c_scan.h"
+#include "platform/text/c_scan.h"
 
 bool record_protocol_number(Protocol_Dat_Entries& entries, const QString& operator_name, const QString& number)
 {

@@ -1,6 +1,6 @@
 #include "results/spreadsheet_handoff.h"
 
-#include "platform/cp1251.h"
+#include "platform/text/cp1251.h"
 #include "results/get_line.h"
 
 #include <QtEndian>

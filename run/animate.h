@@ -3,7 +3,7 @@
 // the frames First_Frame to Last_Frame, one every 30 ms, then suspends
 // itself. It draws nothing itself: each frame goes to the user-interface
 // thread, which stays free between frames.
-#include "platform/tthread.h"
+#include "platform/threads/tthread.h"
 
 #include <atomic>
 #include <functional>

@@ -4,8 +4,8 @@
 #include "app/main_globals.h"
 #include "forms/animation_box.h"
 #include "forms/design_controls.h"
-#include "platform/pictures.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/string_grid.h"
 #include "run/instrument_protocol.h"
 #include "run/measure_form.h"
 

@@ -1,7 +1,7 @@
 #include "run/detection_run.h"
 
 #include "app/channel_word.h"
-#include "platform/c_scan.h"
+#include "platform/text/c_scan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "run/device_identity.h"
 
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 #include "run/instrument_exchange.h"
 #include "run/instrument_protocol.h"
 

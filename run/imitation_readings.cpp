@@ -1,8 +1,8 @@
 #include "run/imitation_readings.h"
 
-#include "platform/c_scan.h"
-#include "platform/cp1251.h"
-#include "platform/string_list.h"
+#include "platform/text/c_scan.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/string_list.h"
 
 #include <algorithm>
 

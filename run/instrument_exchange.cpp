@@ -1,6 +1,6 @@
 #include "run/instrument_exchange.h"
 
-#include "platform/steady_sleep.h"
+#include "platform/threads/steady_sleep.h"
 #include "run/instrument_protocol.h"
 
 void flush_input(TMSComm& port)

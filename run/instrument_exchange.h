@@ -2,7 +2,7 @@
 // Command and reply over a serial-port control. The PC is the master: it
 // sends one command and waits for its reply before the next. Serial errors
 // (Comm_Error) reach the caller.
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 
 #include <QString>
 

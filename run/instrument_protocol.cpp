@@ -1,6 +1,6 @@
 #include "run/instrument_protocol.h"
 
-#include "platform/c_scan.h"
+#include "platform/text/c_scan.h"
 
 QString command_text(const QString& word, const QStringList& arguments)
 {

@@ -1,6 +1,6 @@
 #include "run/measure_cycle.h"
 
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 #include "run/detection_run.h"
 #include "run/instrument_exchange.h"
 #include "run/instrument_protocol.h"

@@ -5,7 +5,7 @@
 // thread, which sets the flags it polls. It never touches a window, and
 // every wait ends as soon as it is asked to stop; after that it sends
 // nothing more.
-#include "platform/tthread.h"
+#include "platform/threads/tthread.h"
 #include "run/detection_signals.h"
 #include "run/device_identity.h"
 

@@ -4,8 +4,8 @@
 // animation. It runs the detection through its worker, interprets every
 // reply, and on Ok hands the results over to the protocol.
 #include "forms/measure_form_design.h"
-#include "platform/serial_port.h"
-#include "platform/tcolor.h"
+#include "platform/serial/serial_port.h"
+#include "platform/widgets/tcolor.h"
 #include "run/detection_run.h"
 #include "run/detection_signals.h"
 #include "run/measure_cycle.h"

@@ -1,7 +1,7 @@
 // Ok: the hand-over of a finished detection into the protocol.
 #include "app/main_form.h"
 #include "app/main_globals.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/string_grid.h"
 #include "run/measure_form.h"
 #include "run/result_handover.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_globals.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "run/measure_form.h"
 
 #include <QDialog>

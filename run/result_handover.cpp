@@ -1,8 +1,8 @@
 #include "run/result_handover.h"
 
 #include "app/channel_word.h"
-#include "platform/c_scan.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/c_scan.h"
+#include "platform/text/decimal_separator.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "run/search_device.h"
 
 #include "app/main_globals.h"
-#include "platform/c_scan.h"
-#include "platform/steady_sleep.h"
+#include "platform/text/c_scan.h"
+#include "platform/threads/steady_sleep.h"
 #include "run/instrument_exchange.h"
 #include "run/instrument_protocol.h"
 #include "service/self_testing.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The search for the instrument over the serial ports, and the check of its
 // USB link.
-#include "platform/serial_port.h"
-#include "platform/serial_port_list.h"
+#include "platform/serial/serial_port.h"
+#include "platform/serial/serial_port_list.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "service/check_form.h"
 
-#include "platform/c_scan.h"
-#include "platform/file_io.h"
-#include "platform/message_boxes.h"
-#include "platform/tcolor.h"
+#include "platform/text/c_scan.h"
+#include "platform/files/file_io.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/tcolor.h"
 #include "run/instrument_protocol.h"
 #include "service/console_exchange.h"
 #include "service/full_cycle.h"

@@ -1,8 +1,8 @@
 #include "service/console_chart.h"
 
 #include "forms/design_controls.h"
-#include "platform/decimal_separator.h"
-#include "platform/tcolor.h"
+#include "platform/text/decimal_separator.h"
+#include "platform/widgets/tcolor.h"
 
 #include <QBarSeries>
 #include <QBarSet>

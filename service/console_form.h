@@ -4,7 +4,7 @@
 // choice of the serial port, and the starts of the measuring cycles and of
 // the threshold check, which its worker Full_cycle carries out.
 #include "forms/console_form_design.h"
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 #include "service/full_cycle.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "service/console_replies.h"
 
-#include "platform/c_scan.h"
+#include "platform/text/c_scan.h"
 #include "run/instrument_protocol.h"
 
 #include <algorithm>

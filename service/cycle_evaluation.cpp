@@ -1,6 +1,6 @@
 #include "service/cycle_evaluation.h"
 
-#include "platform/decimal_separator.h"
+#include "platform/text/decimal_separator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "service/device_test.h"
 
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "run/instrument_protocol.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "service/full_cycle.h"
 
 #include "app/main_globals.h"
-#include "platform/c_scan.h"
-#include "platform/message_boxes.h"
+#include "platform/text/c_scan.h"
+#include "platform/widgets/message_boxes.h"
 #include "run/instrument_protocol.h"
 #include "service/check_form.h"
 #include "service/console_chart.h"

@@ -3,7 +3,7 @@
 // continuous measurement, the repeated positioner search, the scan around
 // the positioner, and the measurements of the threshold check. Every reply
 // is shown through the console in the user-interface thread.
-#include "platform/tthread.h"
+#include "platform/threads/tthread.h"
 #include "run/detection_signals.h"
 #include "service/cycle_evaluation.h"
 

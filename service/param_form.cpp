@@ -3,12 +3,12 @@
 #include "app/main_form.h"
 #include "app/main_globals.h"
 #include "app/test_catalogue.h"
-#include "platform/c_scan.h"
-#include "platform/decimal_separator.h"
-#include "platform/form_events.h"
-#include "platform/steady_sleep.h"
-#include "platform/text_to_int.h"
-#include "platform/up_down.h"
+#include "platform/text/c_scan.h"
+#include "platform/text/decimal_separator.h"
+#include "platform/widgets/form_events.h"
+#include "platform/threads/steady_sleep.h"
+#include "platform/text/text_to_int.h"
+#include "platform/widgets/up_down.h"
 
 #include <QKeyEvent>
 #include <QValidator>

@@ -2,9 +2,9 @@
 
 #include "app/main_form.h"
 #include "app/main_globals.h"
-#include "platform/form_events.h"
-#include "platform/message_boxes.h"
-#include "platform/steady_sleep.h"
+#include "platform/widgets/form_events.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/threads/steady_sleep.h"
 #include "run/instrument_exchange.h"
 #include "run/instrument_protocol.h"
 #include "run/search_device.h"

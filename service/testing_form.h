@@ -3,8 +3,8 @@
 // worker turns the empty instrument's carousel once, reads every channel and
 // ends with one verdict. It borrows the main window's serial control.
 #include "forms/testing_form_design.h"
-#include "platform/serial_port.h"
-#include "platform/tthread.h"
+#include "platform/serial/serial_port.h"
+#include "platform/threads/tthread.h"
 #include "service/device_test.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "service/threshold_report.h"
 
-#include "platform/c_scan.h"
-#include "platform/cp1251.h"
-#include "platform/date_time_format.h"
+#include "platform/text/c_scan.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/date_time_format.h"
 
 QString threshold_report_text(const Threshold_Report& report, const QLocale& locale)
 {

@@ -1,5 +1,5 @@
-#include "platform/application.h"
-#include "platform/message_boxes.h"
+#include "platform/program/application.h"
+#include "platform/widgets/message_boxes.h"
 
 #include <QEvent>
 

@@ -1,4 +1,4 @@
-#include "platform/c_scan.h"
+#include "platform/text/c_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "drawn_texts.h"
 #include "forms/design_controls.h"
 #include "main_form_fixture.h"
-#include "platform/caption_fit.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/caption_fit.h"
+#include "platform/widgets/string_grid.h"
 #include "program_windows.h"
 #include "serve_events.h"
 

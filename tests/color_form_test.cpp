@@ -2,8 +2,8 @@
 #include "app/font_chooser.h"
 #include "app/font_description.h"
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
-#include "platform/string_list.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/text/string_list.h"
 
 #include <QApplication>
 #include <QMouseEvent>

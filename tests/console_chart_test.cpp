@@ -1,4 +1,4 @@
-#include "platform/decimal_separator.h"
+#include "platform/text/decimal_separator.h"
 #include "service/console_chart.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 // command opens it, served until a condition holds, and what the instrument
 // heard after the console's own opening questions.
 #include "app/main_globals.h"
-#include "platform/decimal_separator.h"
-#include "platform/message_boxes.h"
-#include "platform/status_bar.h"
+#include "platform/text/decimal_separator.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/status_bar.h"
 #include "run/instrument_protocol.h"
 #include "service/check_form.h"
 #include "service/console_chart.h"

@@ -4,8 +4,8 @@
 // drops.
 #include "console_fixture.h"
 #include "file_size_limit.h"
-#include "platform/cp1251.h"
-#include "platform/file_io.h"
+#include "platform/text/cp1251.h"
+#include "platform/files/file_io.h"
 #include "service/self_testing.h"
 #include "service/testing_form.h"
 #include "tests/sim_usb_port.h"

@@ -2,8 +2,8 @@
 // what the desktop's language could change: a text of Qt's file dialog, a
 // number as the C library writes it into files, the windows' direction and
 // the decimal separator of the program's numbers.
-#include "platform/application.h"
-#include "platform/decimal_separator.h"
+#include "platform/program/application.h"
+#include "platform/text/decimal_separator.h"
 
 #include <cstdio>
 

@@ -11,10 +11,10 @@
 #include "app/main_globals.h"
 #include "app/new_protocol_build.h"
 #include "benchmark_goal.h"
-#include "platform/application.h"
-#include "platform/message_boxes.h"
-#include "platform/serial_port_list.h"
-#include "platform/string_list.h"
+#include "platform/program/application.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/serial/serial_port_list.h"
+#include "platform/text/string_list.h"
 #include "run/measure_form.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Whole detections against the simulated instrument: the exact commands,
 // the values on the right tubes, the progress, and the results handed over.
 #include "detection_fixture.h"
-#include "platform/status_bar.h"
+#include "platform/widgets/status_bar.h"
 #include "results/get_line.h"
 
 namespace {

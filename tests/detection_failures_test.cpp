@@ -3,7 +3,7 @@
 // tube, background tubes out of their spread, a port that vanishes.
 #include "detection_fixture.h"
 #include "forms/animation_box.h"
-#include "platform/pictures.h"
+#include "platform/widgets/pictures.h"
 
 #include <algorithm>
 

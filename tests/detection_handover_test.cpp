@@ -1,8 +1,8 @@
 // Ok after a detection: the results go into the protocol once, whole, and
 // a new protocol measured through Measure is saved and read back as shown.
 #include "detection_fixture.h"
-#include "platform/cp1251.h"
-#include "platform/status_bar.h"
+#include "platform/text/cp1251.h"
+#include "platform/widgets/status_bar.h"
 #include "results/get_line.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The device test: its arithmetic and verdict, and whole runs of the command
 // against the simulated instrument, including the ways a run can fail.
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "run/search_device.h"
 #include "run/search_window.h"
 #include "service/device_test.h"

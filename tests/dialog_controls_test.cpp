@@ -1,6 +1,6 @@
-#include "platform/combo_box.h"
-#include "platform/text_to_int.h"
-#include "platform/up_down.h"
+#include "platform/widgets/combo_box.h"
+#include "platform/text/text_to_int.h"
+#include "platform/widgets/up_down.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

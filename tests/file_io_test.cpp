@@ -1,4 +1,4 @@
-#include "platform/file_io.h"
+#include "platform/files/file_io.h"
 
 #include "odd_files.h"
 #include "without_file_privileges.h"

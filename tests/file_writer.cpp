@@ -28,7 +28,7 @@
 // controlling terminal; exits 0 when the file did not become its terminal.
 #include "file_privileges.h"
 #include "file_size_limit.h"
-#include "platform/file_io.h"
+#include "platform/files/file_io.h"
 
 #include <cerrno>
 #include <cstdarg>

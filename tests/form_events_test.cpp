@@ -1,5 +1,5 @@
-#include "platform/anchors.h"
-#include "platform/form_events.h"
+#include "platform/widgets/anchors.h"
+#include "platform/widgets/form_events.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,5 +1,5 @@
 #include "app/grid_judgement.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/decimal_separator.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/main_form.h"
 #include "app/main_globals.h"
 #include "app/settings_state.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/decimal_separator.h"
 
 #include <QFile>
 #include <QTemporaryDir>

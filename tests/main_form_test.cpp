@@ -1,9 +1,9 @@
 #include "app/main_form.h"
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "app/main_globals.h"
-#include "platform/status_bar.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/string_grid.h"
 
 #include <QCoreApplication>
 #include <QDir>

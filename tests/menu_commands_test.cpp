@@ -1,9 +1,9 @@
 #include "app/form_resize.h"
 #include "app/set_ini.h"
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
-#include "platform/pictures.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/string_grid.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "app/new_form.h"
 #include "main_form_fixture.h"
-#include "platform/combo_box.h"
-#include "platform/message_boxes.h"
-#include "platform/status_bar.h"
-#include "platform/string_grid.h"
-#include "platform/up_down.h"
+#include "platform/widgets/combo_box.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/up_down.h"
 #include "tests/qt_warnings.h"
 
 #include <QAbstractItemView>

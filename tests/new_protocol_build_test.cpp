@@ -1,6 +1,6 @@
 #include "app/new_protocol_build.h"
-#include "platform/decimal_separator.h"
-#include "platform/string_list.h"
+#include "platform/text/decimal_separator.h"
+#include "platform/text/string_list.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "app/set_ini.h"
 #include "main_form_fixture.h"
 #include "odd_files.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "run/measure_form.h"
 
 #include <QFileInfo>

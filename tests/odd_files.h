@@ -2,7 +2,7 @@
 // Files a reader must refuse: a FIFO, a character device (reached through a
 // link), a folder and a file one byte over the read limit (sparse, so it
 // takes no room).
-#include "platform/file_io.h"
+#include "platform/files/file_io.h"
 
 #include <QDir>
 #include <QFile>

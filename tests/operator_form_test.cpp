@@ -1,7 +1,7 @@
 #include "app/operator_form.h"
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
-#include "platform/string_list.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/text/string_list.h"
 
 #include <QApplication>
 #include <QDir>

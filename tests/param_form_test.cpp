@@ -1,8 +1,8 @@
 // The device-parameters dialog: what it shows of the settings, what its
 // fields let through, and what Ok and Cancel leave in the settings.
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
-#include "platform/up_down.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/up_down.h"
 #include "service/param_form.h"
 
 #include <QApplication>

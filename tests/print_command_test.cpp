@@ -1,6 +1,6 @@
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
-#include "platform/status_bar.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/status_bar.h"
 #include "results/print_command.h"
 
 #include <QFileInfo>

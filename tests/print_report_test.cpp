@@ -1,5 +1,5 @@
 #include "app/channel_word.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/decimal_separator.h"
 #include "results/report_layout.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/program_folder.h"
+#include "platform/program/program_folder.h"
 
 #include "app/set_ini.h"
 

@@ -9,7 +9,7 @@
 #include "app/num_form.h"
 #include "app/operator_form.h"
 #include "app/test_form.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "run/measure_form.h"
 #include "run/search_window.h"
 #include "service/check_form.h"

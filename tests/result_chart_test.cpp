@@ -1,8 +1,8 @@
 #include "app/channel_word.h"
 #include "app/set_ini.h"
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/string_grid.h"
 #include "serve_events.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // A measured two-test protocol and, written by hand, the result file it must
 // give in each language.
 #include "app/protocol.h"
-#include "platform/cp1251.h"
+#include "platform/text/cp1251.h"
 
 #include <QString>
 

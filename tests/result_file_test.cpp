@@ -1,6 +1,6 @@
 #include "app/new_protocol_build.h"
-#include "platform/date_time_format.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/date_time_format.h"
+#include "platform/text/decimal_separator.h"
 #include "result_file_sample.h"
 #include "results/get_line.h"
 #include "results/result_file.h"

@@ -1,6 +1,6 @@
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/string_grid.h"
 
 #include <QApplication>
 #include <QHeaderView>

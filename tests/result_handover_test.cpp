@@ -1,6 +1,6 @@
 #include "run/result_handover.h"
-#include "platform/decimal_separator.h"
-#include "platform/string_list.h"
+#include "platform/text/decimal_separator.h"
+#include "platform/text/string_list.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // breaks as "\n", so that a test can start a copy of the program and see
 // what it said without a person.
 #include "app/program_entry.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Measure and device diagnostics: the search, the link check and every
 // message on the way, in both languages, against simulated instruments.
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "run/search_device.h"
 #include "run/search_window.h"
 #include "tests/sim_ports.h"

@@ -1,6 +1,6 @@
 // The instrument search and the link check against simulated instruments.
 #include "app/main_globals.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "run/search_device.h"
 #include "tests/sim_ports.h"
 

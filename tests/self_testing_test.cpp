@@ -1,7 +1,7 @@
 // The self-test wait window: its dots, and its polls of an instrument that
 // is busy, silent or gone.
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "run/search_device.h"
 #include "service/self_testing.h"
 #include "tests/sim_ports.h"

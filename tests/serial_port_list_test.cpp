@@ -1,4 +1,4 @@
-#include "platform/serial_port_list.h"
+#include "platform/serial/serial_port_list.h"
 
 #include <QDir>
 #include <QFile>

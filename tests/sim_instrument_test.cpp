@@ -1,6 +1,6 @@
 // The simulated instrument answers as the instrument does, so the tests that
 // lean on it can trust what it says.
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 #include "tests/sim/bench_options.h"
 #include "tests/sim/instrument_state.h"
 #include "tests/sim/simulated_instrument.h"

@@ -2,7 +2,7 @@
 // Points the program's port list at simulated instruments only, for the life
 // of the object: the n-th instrument is COM300 + n. No port of the machine
 // running the tests is listed.
-#include "platform/serial_port_list.h"
+#include "platform/serial/serial_port_list.h"
 #include "tests/sim/simulated_instrument.h"
 
 #include <initializer_list>

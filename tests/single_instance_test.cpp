@@ -1,4 +1,4 @@
-#include "platform/single_instance.h"
+#include "platform/program/single_instance.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

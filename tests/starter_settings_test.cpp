@@ -10,7 +10,7 @@
 #include "app/set_ini.h"
 #include "app/test_catalogue.h"
 #include "detection_fixture.h"
-#include "platform/string_list.h"
+#include "platform/text/string_list.h"
 #include "results/get_line.h"
 #include "tests/sim/bench_scenario.h"
 

@@ -3,9 +3,9 @@
 #include "file_size_limit.h"
 #include "main_form_fixture.h"
 #include "odd_files.h"
-#include "platform/message_boxes.h"
-#include "platform/date_time_format.h"
-#include "platform/status_bar.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/text/date_time_format.h"
+#include "platform/widgets/status_bar.h"
 #include "without_file_privileges.h"
 
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
-#include "platform/storable_text_validator.h"
-#include "platform/string_grid.h"
+#include "platform/widgets/storable_text_validator.h"
+#include "platform/widgets/string_grid.h"
 #include "zero_blank_font.h"
 
 #include <QApplication>

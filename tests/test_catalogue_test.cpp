@@ -1,5 +1,5 @@
 #include "app/test_catalogue.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/decimal_separator.h"
 
 #include <gtest/gtest.h>
 

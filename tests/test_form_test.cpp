@@ -1,8 +1,8 @@
 #include "app/test_form.h"
 #include "main_form_fixture.h"
-#include "platform/combo_box.h"
-#include "platform/message_boxes.h"
-#include "platform/up_down.h"
+#include "platform/widgets/combo_box.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/up_down.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Widget tests run on the offscreen platform; no test may ever wait for a person.
 #include "app/main_globals.h"
-#include "platform/application.h"
-#include "platform/message_boxes.h"
-#include "platform/program_folder.h"
+#include "platform/program/application.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/program/program_folder.h"
 #include "without_file_privileges.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The end of a measuring cycle and the threshold check: the cross-talk
 // correction of the chart, the threshold arithmetic, the report file and
 // the check window.
-#include "platform/cp1251.h"
-#include "platform/decimal_separator.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/decimal_separator.h"
 #include "service/check_form.h"
 #include "service/cycle_evaluation.h"
 #include "service/full_cycle.h"

@@ -1,4 +1,4 @@
-#include "platform/tthread.h"
+#include "platform/threads/tthread.h"
 
 #include <gtest/gtest.h>
 

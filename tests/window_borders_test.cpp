@@ -5,7 +5,7 @@
 // message box a dialog's title bar. Without a window manager the tests read
 // what Zuna asks for.
 #include "main_form_fixture.h"
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 #include "program_windows.h"
 
 #include <QMessageBox>

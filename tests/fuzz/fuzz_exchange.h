@@ -2,7 +2,7 @@
 // The input of the reply targets: a command up to the first CR, then the
 // bytes the instrument sent back (seeds are real exchanges with the
 // simulated instrument). Replies are decoded as the serial port decodes them.
-#include "platform/cp1251.h"
+#include "platform/text/cp1251.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 // Any bytes as "Data_imitation.txt": never a crash, one reading per tube,
 // and the readings written out as the file's lines read back the same.
-#include "platform/cp1251.h"
+#include "platform/text/cp1251.h"
 #include "run/detection_run.h"
 #include "run/imitation_readings.h"
 

@@ -8,10 +8,10 @@
 #include "app/main_globals.h"
 #include "app/set_ini.h"
 #include "app/settings_state.h"
-#include "platform/application.h"
-#include "platform/file_io.h"
-#include "platform/program_folder.h"
-#include "platform/single_instance.h"
+#include "platform/program/application.h"
+#include "platform/files/file_io.h"
+#include "platform/program/program_folder.h"
+#include "platform/program/single_instance.h"
 
 #include <string>
 
