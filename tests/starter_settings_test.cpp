@@ -2,7 +2,7 @@
 // scripts/run.sh puts beside the program when it has none. The file is
 // written by the program's own settings writer from the description below;
 // after changing the description, rewrite the file with
-//   ZUNA_WRITE_STARTER_SETTINGS=1 build/tests/zuna_tests --gtest_filter='StarterSettings.*'
+//   ZUNA_WRITE_STARTER_SETTINGS=1 build-test/tests/zuna_tests --gtest_filter='StarterSettings.*'
 // Until then the test fails, so the file never drifts from the format.
 #include "app/channel_word.h"
 #include "app/font_description.h"
