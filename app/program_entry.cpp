@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_globals.h"
+#include "platform/files/file_io.h"
 #include "platform/program/application.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/program/program_folder.h"
@@ -35,6 +36,9 @@ void report_unnamed_folder()
 
 int run_zuna(int argc, char** argv)
 {
+    // Under a file-size limit (some lab shells and job managers set one) a
+    // save that reaches it must fail and be reported, not end the program.
+    let_writes_past_file_size_limit_fail();
     Single_Instance instance;
     if (!instance.Claim()) {
         QCoreApplication second(argc, argv);

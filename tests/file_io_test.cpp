@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -21,11 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -262,11 +265,38 @@ TEST_F(File_Io, ANewFileNeverTakesANameInUse)
     EXPECT_EQ(entries(), QStringList({"link.zun", "new.zun", "taken.zun"}));
 }
 
+// A save on a FAT stick through FUSE cut short between reserving the name and
+// renaming its whole temporary over it leaves the empty reservation and the
+// whole file beside it. The next save under that name is refused, and the
+// whole file stays where the user can give it its name.
+TEST_F(File_Io, ASaveRefusedOverAReservationKeepsTheWholeFileCutShortBeside)
+{
+    const QString size = QString::number(New_Bytes.size());
+    for (const char* way : {"new", "new-named"}) {
+        SCOPED_TRACE(way);
+        QProcess cut_short;
+        start_held_writer(cut_short, {"--like-fuse", way, path("new.zun"), size});
+        cut_short.kill();
+        cut_short.waitForFinished(60000);
+        write("new.zun", "");  // the reservation it would have made next
+        const QString left = entries().first();
+        ASSERT_TRUE(left.startsWith(".zuna-")) << left.toStdString();
+
+        EXPECT_EQ(run_writer({"--like-fuse", "--fill=x", way, path("new.zun"), size}), 1);
+        EXPECT_EQ(entries(), QStringList({left, "new.zun"}));
+        EXPECT_EQ(read(left), New_Bytes);
+        EXPECT_EQ(read("new.zun"), "");
+        ASSERT_TRUE(QFile::remove(path(left)));
+        ASSERT_TRUE(QFile::remove(path("new.zun")));
+    }
+}
+
 // Two writers of one name at once: the first is held at the sync of its
 // whole bytes, the second comes and is held there too, then the first goes
 // on and the second is killed. The writer that reports success finds its own
-// bytes at the name, and the next write leaves no temporary behind: also
-// without privileges and where a lock needs a file opened for writing (NFS).
+// bytes at the name, and the next write of the name leaves no temporary
+// behind: also without privileges and where a lock needs a file opened for
+// writing (NFS).
 TEST_F(File_Io, TwoWritersOfOneNameNeverMix)
 {
     const QString size = QString::number(New_Bytes.size());
@@ -285,8 +315,15 @@ TEST_F(File_Io, TwoWritersOfOneNameNeverMix)
         second.waitForFinished(60000);
         EXPECT_EQ(read("Set.ini"), QByteArray(New_Bytes.size(), 'a'));
 
-        const int next = run_writer(QStringList{"--like-nfs", "--without-privileges"} + way + target);
-        EXPECT_EQ(next, way.contains("replace") ? 0 : 1);
+        // A new file's save is refused while its name is taken, and then
+        // touches nothing: the killed writer's temporary waits for the next.
+        const QStringList next = QStringList{"--like-nfs", "--without-privileges"} + way + target;
+        if (!way.contains("replace")) {
+            EXPECT_EQ(run_writer(next), 1);
+            EXPECT_EQ(entries().size(), 2);
+            ASSERT_TRUE(QFile::remove(path("Set.ini")));
+        }
+        EXPECT_EQ(run_writer(next), 0);
         EXPECT_EQ(entries(), QStringList({"Set.ini"}));
     }
 }
@@ -304,6 +341,25 @@ TEST_F(File_Io, TheLongestNameIsWrittenAndReplaced)
         EXPECT_EQ(entries(), QStringList({name}));
         ASSERT_TRUE(QFile::remove(path(name)));
     }
+}
+
+// Nothing longer than a read takes is written, whichever way: the program
+// would never read it back. The longest it reads is written and read back.
+TEST_F(File_Io, NothingLongerThanAReadTakesIsWritten)
+{
+    write("Set.ini", Old_Bytes);
+    const QByteArray too_long(Max_Read_Size + 1, 'n');
+    EXPECT_FALSE(replace_file(path("Set.ini"), too_long));
+    EXPECT_FALSE(replace_file(path("Protocol.dat"), too_long));
+    EXPECT_FALSE(write_new_file(path("new.zun"), too_long, New_File_Access::Read_Only));
+    EXPECT_FALSE(write_new_file_named(path("new.zun"), too_long, New_File_Access::Read_Only));
+    EXPECT_EQ(read("Set.ini"), Old_Bytes);
+    EXPECT_EQ(entries(), QStringList({"Set.ini"}));
+
+    ASSERT_TRUE(replace_file(path("Set.ini"), too_long.first(Max_Read_Size)));
+    const std::optional<QByteArray> longest = read_whole_file(path("Set.ini"));
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(longest->size(), Max_Read_Size);
 }
 
 // What permissions refuse is refused before anything is made, and what was
@@ -366,6 +422,8 @@ TEST_F(File_Io, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 // as a full disk would) puts the old bytes back, cut to their old length,
 // before it reports the failure: also where the file system reserves no room
 // beforehand (FAT through FUSE), and where the new bytes are the shorter.
+// New bytes written whole whose sync is refused give way to every old byte,
+// also the tail past the shorter new ones.
 TEST_F(File_Io, AnInPlaceWriteRefusedPartWayLeavesTheOldFileByteForByte)
 {
     const struct {
@@ -377,12 +435,14 @@ TEST_F(File_Io, AnInPlaceWriteRefusedPartWayLeavesTheOldFileByteForByte)
         {"longer", Old_Bytes, New_Bytes.size(), {}},
         {"longer, no room reserved", Old_Bytes, New_Bytes.size(), {"--like-fuse"}},
         {"shorter", QByteArray(8192, 'o'), 6144, {}},
+        {"shorter, sync refused", QByteArray(8192, 'o'), 100, {"--fail-sync"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         put_in_program_folder(c.old_bytes);
+        const QStringList limit = c.options.contains("--fail-sync") ? QStringList() : QStringList{"4096"};
         EXPECT_EQ(run_writer(QStringList{"--without-privileges"} + c.options +
-                             QStringList{"replace", path("program/Set.ini"), QString::number(c.size), "4096"}),
+                             QStringList{"replace", path("program/Set.ini"), QString::number(c.size)} + limit),
                   1);
         EXPECT_EQ(read("program/Set.ini"), c.old_bytes);
         EXPECT_EQ(entries("program"), QStringList({"Set.ini"}));
@@ -400,9 +460,12 @@ TEST_F(File_Io, AHeldLockIsWaitedForOnlySeconds)
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(run_writer({"--without-privileges", "replace", path("program/Set.ini"), "100"}), 1);
-    EXPECT_TRUE(read_file(path("program/Set.ini")).unreadable());
     // Only "not for ever": far below the minute a writer is waited for.
     EXPECT_LT(timer.elapsed(), 30000);
+    // A lock held for a moment (another reader) is waited for, not refused.
+    timer.start();
+    EXPECT_TRUE(read_file(path("program/Set.ini")).unreadable());
+    EXPECT_GE(timer.elapsed(), 1000);
     ::close(held);
     EXPECT_EQ(read("program/Set.ini"), Old_Bytes);
 }
@@ -422,6 +485,24 @@ TEST_F(File_Io, AWriterInPlaceWhoseFileLostItsNameReportsFailure)
     EXPECT_EQ(let_go_on(in_place), 1);
     EXPECT_EQ(read("program/Set.ini"), QByteArray(New_Bytes.size(), 'b'));
     EXPECT_EQ(entries("program"), QStringList({"Set.ini"}));
+}
+
+// A temporary whose lock another holds all through the wait (a writer that
+// found it unlocked and is about to remove it, or a stuck program) is given
+// up and removed: the save fails and leaves nothing of its own.
+TEST_F(File_Io, ATemporaryWhoseLockIsHeldIsGivenUpAndRemoved)
+{
+    write("Set.ini", Old_Bytes);
+    QProcess writer;
+    start_held_writer(writer, {"replace", path("Set.ini"), QString::number(New_Bytes.size())}, "--hold-after-create");
+    const QStringList names = entries();
+    ASSERT_EQ(names.size(), 2);
+    const int held = ::open(QFile::encodeName(path(names[0])).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(let_go_on(writer), 1);
+    ::close(held);
+    EXPECT_EQ(read("Set.ini"), Old_Bytes);
+    EXPECT_EQ(entries(), QStringList({"Set.ini"}));
 }
 
 // Whoever replaces a file that another account owns, it keeps its owner and
@@ -534,6 +615,48 @@ TEST_F(File_Io, TheTemporaryOfAReplacedFileIsNeverMoreOpenThanTheFile)
     EXPECT_EQ(mode("Set.ini"), mode_t(0600));
 }
 
+// A new file is open to its owner alone until its bytes are whole, also
+// under a umask that opens files to the group (accounts that share a group):
+// a group member who opened it then would keep a way to the bytes written
+// later. Once whole, it has what the umask gives (read-only for a result),
+// or, in a folder with a default access control list, what the folder
+// gives a file made there.
+TEST_F(File_Io, ANewFileIsOpenToItsOwnerAloneUntilItIsWhole)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    const QByteArray for_new_files = access_control_list(
+        {{User_Obj, 7, No_Id}, {User, 7, 4321}, {Group_Obj, 5, No_Id}, {Mask, 7, No_Id}, {Other, 0, No_Id}});
+    const bool lists_kept = ::setxattr(QFile::encodeName(path("shared")).constData(), "system.posix_acl_default",
+                                       for_new_files.constData(), size_t(for_new_files.size()), 0) == 0;
+    // What the shared folder gives a file made there with read and write for all.
+    const int made = ::open(QFile::encodeName(path("shared/made")).constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(made, 0);
+    ::close(made);
+
+    const QString size = QString::number(New_Bytes.size());
+    for (const char* folder : {".", "shared"}) {
+        if (QString(folder) == "shared" && !lists_kept)
+            continue;
+        for (const QStringList& way : {QStringList{"replace"}, {"new-named"}, {"--like-fuse", "new"}}) {
+            SCOPED_TRACE(QString("%1: %2").arg(folder, way.join(' ')).toStdString());
+            const QString name = QString(folder) + "/result";
+            QProcess writer;
+            start_held_writer(writer, QStringList{"--umask=002"} + way + QStringList{path(name), size},
+                              "--hold-after-create");
+            const QStringList temporaries = entries(folder).filter(QRegularExpression("^\\.zuna-"));
+            ASSERT_EQ(temporaries.size(), 1);
+            EXPECT_EQ(mode(QString(folder) + '/' + temporaries[0]) & 077, 0u);
+            ASSERT_EQ(let_go_on(writer), 0);
+            const mode_t meant = QString(folder) == "shared" ? mode("shared/made") : 0664;
+            EXPECT_EQ(mode(name), way.contains("replace") ? meant : meant & 0444);
+            if (QString(folder) == "shared" && way.contains("replace")) {
+                EXPECT_EQ(access_control_list_of(path(name)), access_control_list_of(path("shared/made")));
+            }
+            ASSERT_TRUE(QFile::remove(path(name)));
+        }
+    }
+}
+
 // Only a regular file is replaced: a folder, a FIFO, a device, or a link to
 // one of them stays as it is. The targets all lie in the test's folder, so
 // that a writer that failed this could not replace a device of the system.
@@ -589,6 +712,38 @@ TEST_F(File_Io, ReadGivesRegularFilesWholeAndTellsMissingFromUnreadable)
         const File_Read read = read_file(odd);
         EXPECT_EQ(read.bytes, std::nullopt);
         EXPECT_TRUE(read.unreadable());
+    }
+}
+
+// Appending opens the file at the name or makes one where nothing is, also
+// when several programs make it at one moment (two starts and their log);
+// a link that leads nowhere is not followed to make a file.
+TEST_F(File_Io, AppendOpensTheFileOrMakesOneNeverThroughALinkToNothing)
+{
+    ASSERT_TRUE(QFile::link(path("nowhere.log"), path("dangling.log")));
+    EXPECT_EQ(open_for_append(path("dangling.log")), nullptr);
+    EXPECT_EQ(entries(), QStringList({"dangling.log"}));
+
+    constexpr int Starts = 4;
+    for (int round = 0; round < 200; ++round) {
+        const QString log = path(QString("Zuna%1.log").arg(round));
+        std::atomic<int> ready = 0;
+        std::atomic<int> opened = 0;
+        std::vector<std::thread> starts;
+        for (int start = 0; start < Starts; ++start) {
+            starts.emplace_back([&] {
+                ++ready;
+                while (ready < Starts) {
+                }
+                if (std::FILE* file = open_for_append(log)) {
+                    ++opened;
+                    std::fclose(file);
+                }
+            });
+        }
+        for (std::thread& start : starts)
+            start.join();
+        ASSERT_EQ(opened, Starts) << "round " << round;
     }
 }
 

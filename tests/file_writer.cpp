@@ -14,12 +14,15 @@
 //   --hold                 at the first sync of a file, prints "held" and waits
 //                          for a line on standard input
 //   --hold-after-create    the same once the first file is created
+//   --fail-sync            the kernel refuses to sync a file, as after an
+//                          input/output error
 //   --like-fuse            the file system refuses what FAT through FUSE
 //                          refuses: unnamed files, a rename that refuses to
 //                          replace, hard links, reserving room
 //   --like-nfs             an exclusive lock needs a file opened for writing
 //                          and a shared one a file opened for reading, as
 //                          over NFS
+//   --umask=OOO            makes files under this umask (022 unless told)
 //   --without-privileges   gives up every capability first (when run as root)
 //
 //   zuna_file_writer read|append PATH
@@ -46,6 +49,7 @@ namespace {
 
 bool Hold = false;
 bool Hold_After_Create = false;
+bool Fail_Sync = false;
 bool Like_Fuse = false;
 bool Like_Nfs = false;
 
@@ -138,10 +142,13 @@ int link(const char* from, const char* to) noexcept
 int fsync(int fd)
 {
     struct stat info {};
-    if (Hold && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    ::fstat(fd, &info);
+    if (Hold && S_ISREG(info.st_mode)) {
         Hold = false;
         hold();
     }
+    if (Fail_Sync && S_ISREG(info.st_mode))
+        return refused(EIO);
     return int(::syscall(SYS_fsync, fd));
 }
 
@@ -161,6 +168,10 @@ int main(int argc, char** argv)
             Hold = true;
         else if (std::strcmp(argv[next], "--hold-after-create") == 0)
             Hold_After_Create = true;
+        else if (std::strcmp(argv[next], "--fail-sync") == 0)
+            Fail_Sync = true;
+        else if (std::strncmp(argv[next], "--umask=", 8) == 0)
+            ::umask(mode_t(std::strtoul(argv[next] + 8, nullptr, 8)));
         else if (std::strcmp(argv[next], "--like-fuse") == 0)
             Like_Fuse = true;
         else if (std::strcmp(argv[next], "--like-nfs") == 0)

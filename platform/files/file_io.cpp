@@ -3,6 +3,7 @@
 #include "platform/files/file_bytes.h"
 #include "platform/files/in_place_write.h"
 #include "platform/files/named_files.h"
+#include "platform/files/new_file_mode.h"
 #include "platform/files/owned_temporary.h"
 #include "platform/files/path_parts.h"
 
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -23,24 +25,15 @@
 
 namespace {
 
+// A file is made open to its owner alone and given its access only once its
+// bytes are whole on disk: whoever opens a file keeps that way to it, also
+// to the bytes written after and once its permissions are narrowed.
+constexpr mode_t Owner_Only = 0600;
+
 // Every byte written and on disk.
 bool write_and_sync(int fd, const QByteArray& bytes)
 {
     return write_from_start(fd, bytes) == bytes.size() && ::fsync(fd) == 0;
-}
-
-// A new file's bytes on disk, and only then its access: a read-only file
-// loses its write permissions last, so that a temporary that a killed save
-// left can still be opened for writing, as a lock over NFS needs, and be
-// removed. A file system without permission bits keeps the file as it makes it.
-bool write_new_bytes(int fd, const QByteArray& bytes, New_File_Access access)
-{
-    if (!write_and_sync(fd, bytes))
-        return false;
-    struct stat made {};
-    if (access == New_File_Access::Read_Only && ::fstat(fd, &made) == 0)
-        ::fchmod(fd, made.st_mode & 0555);
-    return true;
 }
 
 // The file a link leads to, so that a linked file is replaced where it lies;
@@ -87,19 +80,21 @@ bool give_access_list(int fd, const QByteArray& list)
     return ::fremovexattr(fd, Access_List) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
 }
 
-// Gives the new file the old one's owner, group, access control list and
-// permission bits (never its set-id or sticky bits); false when this user
-// may not give them, so that a replaced file would change who may read it.
-bool take_access_of(const Looked_At& old, int fd)
+// Gives the new file the old one's owner and group; false when this user
+// may not, so that a replaced file would change who may read it.
+bool take_owner_of(const Looked_At& old, int fd)
 {
-    const std::optional<QByteArray> list = access_list_of(old);
     struct stat made {};
-    if (!list || ::fstat(fd, &made) != 0)
-        return false;
-    if ((made.st_uid != old.info.st_uid || made.st_gid != old.info.st_gid) &&
-        ::fchown(fd, old.info.st_uid, old.info.st_gid) != 0)
-        return false;
-    if (!give_access_list(fd, *list) || ::fstat(fd, &made) != 0)
+    return ::fstat(fd, &made) == 0 && ((made.st_uid == old.info.st_uid && made.st_gid == old.info.st_gid) ||
+                                       ::fchown(fd, old.info.st_uid, old.info.st_gid) == 0);
+}
+
+// Gives the new file the old one's access control list and permission bits
+// (never its set-id or sticky bits); false when this user may not.
+bool take_access_of(const Looked_At& old, const QByteArray& list, int fd)
+{
+    struct stat made {};
+    if (!give_access_list(fd, list) || ::fstat(fd, &made) != 0)
         return false;
     const mode_t mode = old.info.st_mode & 0777;
     return (made.st_mode & 0777) == mode || ::fchmod(fd, mode) == 0;
@@ -133,6 +128,20 @@ struct Save {
     std::optional<Owned_Temporary> temporary;  // written by one way, named by the next
 };
 
+// A new file's bytes on disk, and only then the permissions it is meant to
+// have: a read-only file loses its write permissions last, so that a
+// temporary that a killed save left can still be opened for writing, as a
+// lock over NFS needs, and be removed. A file system without permission bits
+// keeps the file as it makes it.
+bool write_new_bytes(int fd, const Save& save)
+{
+    if (!write_and_sync(fd, save.bytes))
+        return false;
+    const mode_t writable = new_file_mode(folder_of(save.target));
+    ::fchmod(fd, save.access == New_File_Access::Read_Only ? writable & 0555 : writable);
+    return true;
+}
+
 // The way a save takes after the folder or the file system refused the way
 // it tried; none when no other is left. Each save starts with the way that
 // never shows a part of its file at its name, and gives way only where that
@@ -160,22 +169,36 @@ std::optional<Save_Way> way_after_refusal(Save_Way refused, const Save& save)
     return std::nullopt;
 }
 
-Outcome save_by_rename(Save& save)
+// Renames the save's whole temporary over its target.
+Outcome rename_over_target(Save& save)
 {
-    // Never more open than the old file: until it is given the old owner,
-    // group and access, only its owner's permissions.
-    Owned_Temporary& temporary = save.temporary.emplace(save.target, save.old ? save.old->info.st_mode & 0700 : 0666);
-    if (!temporary.made())
-        return refused_by_folder(temporary.error()) ? Outcome::Refused : Outcome::Failed;
-    if (save.old && !take_access_of(*save.old, temporary.fd()))
-        return Outcome::Refused;
-    if (!write_and_sync(temporary.fd(), save.bytes))
-        return Outcome::Failed;
+    Owned_Temporary& temporary = *save.temporary;
     if (::rename(temporary.name().constData(), save.target.constData()) != 0)
         return refused_by_folder(errno) ? Outcome::Refused : Outcome::Failed;
     temporary.given_name();
     sync_folder_of(save.target);
     return Outcome::Saved;
+}
+
+Outcome save_by_rename(Save& save)
+{
+    // Never more open than the old file: until its bytes are whole, only its
+    // owner's permissions.
+    Owned_Temporary& temporary =
+        save.temporary.emplace(save.target, save.old ? save.old->info.st_mode & 0700 : Owner_Only);
+    if (!temporary.made())
+        return refused_by_folder(temporary.error()) ? Outcome::Refused : Outcome::Failed;
+    if (!save.old)
+        return write_new_bytes(temporary.fd(), save) ? rename_over_target(save) : Outcome::Failed;
+    // What cannot be given is found out before a byte is written.
+    const std::optional<QByteArray> list = access_list_of(*save.old);
+    if (!list || !take_owner_of(*save.old, temporary.fd()))
+        return Outcome::Refused;
+    if (!write_and_sync(temporary.fd(), save.bytes))
+        return Outcome::Failed;
+    if (!take_access_of(*save.old, *list, temporary.fd()))
+        return Outcome::Refused;
+    return rename_over_target(save);
 }
 
 Outcome save_in_place(Save& save)
@@ -186,10 +209,10 @@ Outcome save_in_place(Save& save)
 
 Outcome save_unnamed(Save& save)
 {
-    Unique_Fd file(::open(folder_of(save.target).constData(), O_TMPFILE | O_WRONLY | Named_File_Flags, 0666));
+    Unique_Fd file(::open(folder_of(save.target).constData(), O_TMPFILE | O_WRONLY | Named_File_Flags, Owner_Only));
     if (!file.valid())
         return Outcome::Refused;
-    if (!write_new_bytes(file.get(), save.bytes, save.access))
+    if (!write_new_bytes(file.get(), save))
         return Outcome::Failed;
     // Through /proc, an unnamed file can be linked without any privilege.
     if (::linkat(AT_FDCWD, descriptor_path(file.get()).constData(), AT_FDCWD, save.target.constData(),
@@ -201,8 +224,8 @@ Outcome save_unnamed(Save& save)
 
 Outcome save_under_free_name(Save& save)
 {
-    Owned_Temporary& temporary = save.temporary.emplace(save.target, 0666);
-    if (!temporary.made() || !write_new_bytes(temporary.fd(), save.bytes, save.access))
+    Owned_Temporary& temporary = save.temporary.emplace(save.target, Owner_Only);
+    if (!temporary.made() || !write_new_bytes(temporary.fd(), save))
         return Outcome::Failed;
     const char* name = temporary.name().constData();
     if (::renameat2(AT_FDCWD, name, AT_FDCWD, save.target.constData(), RENAME_NOREPLACE) != 0) {
@@ -222,7 +245,8 @@ Outcome save_under_free_name(Save& save)
 Outcome save_over_reserved_name(Save& save)
 {
     Owned_Temporary& temporary = *save.temporary;
-    Unique_Fd reservation(::open(save.target.constData(), O_WRONLY | O_CREAT | O_EXCL | Named_File_Flags, 0666));
+    Unique_Fd reservation(
+        ::open(save.target.constData(), O_WRONLY | O_CREAT | O_EXCL | Named_File_Flags, Owner_Only));
     if (!reservation.valid())
         return Outcome::Failed;
     reservation.close();
@@ -270,13 +294,35 @@ bool save_taking(Save_Way way, Save& save)
 // one made where nothing is. Nothing else is opened.
 Unique_Fd open_regular_for_append(const QByteArray& name)
 {
-    const Looked_At found = look_at(AT_FDCWD, name.constData());
-    if (found.found())
-        return open_looked_at(found, O_WRONLY | O_APPEND);
-    if (found.error != ENOENT)
-        return Unique_Fd();
-    // Made anew, never opened, so that nothing that appears meanwhile is.
-    return Unique_Fd(::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | Named_File_Flags, 0666));
+    // Looked at once more when another program made the file meanwhile (two
+    // starts at once); a link that leads nowhere stays refused.
+    for (int look = 0; look < 2; ++look) {
+        const Looked_At found = look_at(AT_FDCWD, name.constData());
+        if (found.found())
+            return open_looked_at(found, O_WRONLY | O_APPEND);
+        if (found.error != ENOENT)
+            return Unique_Fd();
+        // Made anew, never opened, so that nothing that appears meanwhile is.
+        Unique_Fd made(::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | Named_File_Flags, 0666));
+        if (made.valid() || errno != EEXIST)
+            return made;
+    }
+    return Unique_Fd();
+}
+
+// A new file's save, refused before anything is made or removed when its
+// name is taken: also by a reservation that a save cut short left, whose
+// whole bytes still lie beside it under a temporary name.
+bool save_new(const QString& path, const QByteArray& bytes, New_File_Access access, Save_Way first_way)
+{
+    // Never a file that the program could not read back.
+    if (bytes.size() > Max_Read_Size)
+        return false;
+    Save save{QFile::encodeName(path), bytes, access, nullptr, {}};
+    struct stat taken {};
+    if (::lstat(save.target.constData(), &taken) == 0 || errno != ENOENT)
+        return false;
+    return save_taking(first_way, save);
 }
 
 } // namespace
@@ -306,6 +352,9 @@ std::optional<QByteArray> read_whole_file(const QString& path)
 
 bool replace_file(const QString& path, const QByteArray& bytes)
 {
+    // Never a file that the program could not read back.
+    if (bytes.size() > Max_Read_Size)
+        return false;
     const QByteArray target = replaced_name(QFile::encodeName(path));
     const Looked_At old = look_at(AT_FDCWD, target.constData());
     // Only nothing at the name is nothing: a loop of links or a folder that
@@ -324,14 +373,12 @@ bool replace_file(const QString& path, const QByteArray& bytes)
 
 bool write_new_file(const QString& path, const QByteArray& bytes, New_File_Access access)
 {
-    Save save{QFile::encodeName(path), bytes, access, nullptr, {}};
-    return save_taking(Save_Way::Unnamed, save);
+    return save_new(path, bytes, access, Save_Way::Unnamed);
 }
 
 bool write_new_file_named(const QString& path, const QByteArray& bytes, New_File_Access access)
 {
-    Save save{QFile::encodeName(path), bytes, access, nullptr, {}};
-    return save_taking(Save_Way::Free_Name, save);
+    return save_new(path, bytes, access, Save_Way::Free_Name);
 }
 
 std::FILE* open_for_append(const QString& path)
@@ -341,4 +388,9 @@ std::FILE* open_for_append(const QString& path)
     if (stream)
         file.release();
     return stream;
+}
+
+void let_writes_past_file_size_limit_fail()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

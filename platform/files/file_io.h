@@ -7,6 +7,7 @@
 #include <optional>
 
 // Far above any file of the program (settings, protocols, results, templates).
+// Nothing longer is read, and so nothing longer is written.
 inline constexpr qint64 Max_Read_Size = 64 * 1024 * 1024;
 
 // What reading a file found. A file that is there but could not be read (no
@@ -43,7 +44,9 @@ std::optional<QByteArray> read_whole_file(const QString& path);
 // the file's lock for more than a couple of seconds, or replaces the file
 // while it is written. A target that exists but is no regular file (a folder,
 // a FIFO, a device), that cannot be looked at (a loop of links), or that this
-// user may not write is refused before anything is created. On any other
+// user may not write is refused before anything is created, and so are bytes
+// longer than Max_Read_Size. A new file is open to its owner alone until
+// its bytes are whole on disk. On any other
 // failure (a full disk, a write refused part-way) the old file stays byte for
 // byte, no temporary is left and false is returned. A temporary that a killed
 // earlier write left behind is removed by the target's next write.
@@ -52,9 +55,13 @@ bool replace_file(const QString& path, const QByteArray& bytes);
 enum class New_File_Access { Writable, Read_Only };
 
 // Creates the file with every byte on disk, or not at all: the bytes are
-// written into a file without a name, made durable, given their access, and
-// only then linked to the path, so a crash never leaves a part of them there.
-// Fails when the name exists, and on any failure leaves nothing behind.
+// written into a file without a name, open to its owner alone, made durable,
+// given their access (what the folder's default access control list or the
+// umask gives a new file; without write permissions for Read_Only), and only
+// then linked to the path, so a crash never leaves a part of them there.
+// Fails when the name is taken (by anything, even a link that leads nowhere)
+// or the bytes are longer than Max_Read_Size, before anything is made or
+// removed, and on any failure leaves nothing behind.
 bool write_new_file(const QString& path, const QByteArray& bytes, New_File_Access access);
 
 // The way write_new_file takes on a file system that makes no unnamed files:
@@ -62,7 +69,8 @@ bool write_new_file(const QString& path, const QByteArray& bytes, New_File_Acces
 // free. Where the file system can do that neither by a rename that refuses to
 // replace nor by a hard link (FAT through FUSE), the path is reserved as an
 // empty file first, which a crash may leave there, with the whole file
-// beside it under its temporary name.
+// beside it under its temporary name; a later save under that name is
+// refused and leaves both as they are.
 bool write_new_file_named(const QString& path, const QByteArray& bytes, New_File_Access access);
 
 // Opens a regular file for appending, creating it when nothing is at the
@@ -70,3 +78,8 @@ bool write_new_file_named(const QString& path, const QByteArray& bytes, New_File
 // never opened, and for a link that leads nowhere, which is not followed to
 // make a file.
 std::FILE* open_for_append(const QString& path);
+
+// A write past a file-size limit (ulimit -f) then fails with EFBIG, which the
+// save reports, instead of ending the program part-way through it. Called
+// once at start-up.
+void let_writes_past_file_size_limit_fail();

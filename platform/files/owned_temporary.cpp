@@ -70,9 +70,15 @@ Owned_Temporary::Owned_Temporary(const QByteArray& target, mode_t mode)
         }
         // Waits for a writer that is removing it, having found it unlocked. A
         // file system without locks leaves it unlocked, and then nobody ever
-        // removes it as left behind.
+        // removes it as left behind. Given up, it goes again, unless its name
+        // leads elsewhere by then.
         if (!lock_within_wait(file.get(), LOCK_EX)) {
             error_ = EWOULDBLOCK;
+            struct stat made {};
+            struct stat named {};
+            if (::fstat(file.get(), &made) == 0 && ::lstat(name.constData(), &named) == 0 &&
+                made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+                ::unlink(name.constData());
             return;
         }
         // Another writer may have found it unlocked and removed it before the
