@@ -635,7 +635,8 @@ TEST_F(File_Io, ANewFileIsOpenToItsOwnerAloneUntilItIsWhole)
 
     const QString size = QString::number(New_Bytes.size());
     for (const char* folder : {".", "shared"}) {
-        if (QString(folder) == "shared" && !lists_kept)
+        const bool shared = QString(folder) == "shared";
+        if (shared && !lists_kept)
             continue;
         for (const QStringList& way : {QStringList{"replace"}, {"new-named"}, {"--like-fuse", "new"}}) {
             SCOPED_TRACE(QString("%1: %2").arg(folder, way.join(' ')).toStdString());
@@ -647,9 +648,9 @@ TEST_F(File_Io, ANewFileIsOpenToItsOwnerAloneUntilItIsWhole)
             ASSERT_EQ(temporaries.size(), 1);
             EXPECT_EQ(mode(QString(folder) + '/' + temporaries[0]) & 077, 0u);
             ASSERT_EQ(let_go_on(writer), 0);
-            const mode_t meant = QString(folder) == "shared" ? mode("shared/made") : 0664;
+            const mode_t meant = shared ? mode("shared/made") : 0664;
             EXPECT_EQ(mode(name), way.contains("replace") ? meant : meant & 0444);
-            if (QString(folder) == "shared" && way.contains("replace")) {
+            if (shared && way.contains("replace")) {
                 EXPECT_EQ(access_control_list_of(path(name)), access_control_list_of(path("shared/made")));
             }
             ASSERT_TRUE(QFile::remove(path(name)));

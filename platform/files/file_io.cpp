@@ -1,5 +1,6 @@
 #include "platform/files/file_io.h"
 
+#include "platform/files/access_lists.h"
 #include "platform/files/file_bytes.h"
 #include "platform/files/in_place_write.h"
 #include "platform/files/named_files.h"
@@ -18,7 +19,6 @@
 #include <linux/limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <utility>
@@ -54,30 +54,6 @@ void sync_folder_of(const QByteArray& path)
     const Unique_Fd dir(::open(folder_of(path).constData(), O_RDONLY | O_DIRECTORY | Named_File_Flags));
     if (dir.valid())
         ::fsync(dir.get());
-}
-
-constexpr char Access_List[] = "system.posix_acl_access";
-
-// The file's POSIX access control list as the kernel keeps it: empty when it
-// has none or its file system keeps none; nothing when it cannot be read.
-std::optional<QByteArray> access_list_of(const Looked_At& file)
-{
-    QByteArray list(XATTR_SIZE_MAX, Qt::Uninitialized);
-    const ssize_t size = ::getxattr(descriptor_path(file.handle.get()).constData(), Access_List, list.data(),
-                                    size_t(list.size()));
-    if (size < 0)
-        return errno == ENODATA || errno == EOPNOTSUPP ? std::optional(QByteArray()) : std::nullopt;
-    list.truncate(size);
-    return list;
-}
-
-// Gives the open file this access control list, or takes away the one its
-// folder gave it when the list is empty.
-bool give_access_list(int fd, const QByteArray& list)
-{
-    if (!list.isEmpty())
-        return ::fsetxattr(fd, Access_List, list.constData(), size_t(list.size()), 0) == 0;
-    return ::fremovexattr(fd, Access_List) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
 }
 
 // Gives the new file the old one's owner and group; false when this user
@@ -191,7 +167,7 @@ Outcome save_by_rename(Save& save)
     if (!save.old)
         return write_new_bytes(temporary.fd(), save) ? rename_over_target(save) : Outcome::Failed;
     // What cannot be given is found out before a byte is written.
-    const std::optional<QByteArray> list = access_list_of(*save.old);
+    const std::optional<QByteArray> list = access_list_at(descriptor_path(save.old->handle.get()), Access_List);
     if (!list || !take_owner_of(*save.old, temporary.fd()))
         return Outcome::Refused;
     if (!write_and_sync(temporary.fd(), save.bytes))
@@ -279,6 +255,9 @@ Outcome save_by(Save_Way way, Save& save)
 // Takes the first way, and after each refusal the way after it.
 bool save_taking(Save_Way way, Save& save)
 {
+    // Never a file that the program could not read back.
+    if (save.bytes.size() > Max_Read_Size)
+        return false;
     for (;;) {
         const Outcome outcome = save_by(way, save);
         if (outcome != Outcome::Refused)
@@ -315,9 +294,6 @@ Unique_Fd open_regular_for_append(const QByteArray& name)
 // whole bytes still lie beside it under a temporary name.
 bool save_new(const QString& path, const QByteArray& bytes, New_File_Access access, Save_Way first_way)
 {
-    // Never a file that the program could not read back.
-    if (bytes.size() > Max_Read_Size)
-        return false;
     Save save{QFile::encodeName(path), bytes, access, nullptr, {}};
     struct stat taken {};
     if (::lstat(save.target.constData(), &taken) == 0 || errno != ENOENT)
@@ -352,9 +328,6 @@ std::optional<QByteArray> read_whole_file(const QString& path)
 
 bool replace_file(const QString& path, const QByteArray& bytes)
 {
-    // Never a file that the program could not read back.
-    if (bytes.size() > Max_Read_Size)
-        return false;
     const QByteArray target = replaced_name(QFile::encodeName(path));
     const Looked_At old = look_at(AT_FDCWD, target.constData());
     // Only nothing at the name is nothing: a loop of links or a folder that

@@ -22,16 +22,6 @@ bool reserve_room(int fd, qint64 old_size, qint64 new_size)
     return true;
 }
 
-// The name still leads to the open file: no other writer renamed its own
-// file over it.
-bool still_named(int fd, const QByteArray& name)
-{
-    struct stat named {};
-    struct stat opened {};
-    return ::stat(name.constData(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
-           named.st_ino == opened.st_ino;
-}
-
 // Writes the old bytes back over the first `changed` bytes and cuts the file
 // to the old length, which also takes away any new bytes past it.
 void put_back(int fd, const QByteArray& old, qsizetype changed)

@@ -35,6 +35,14 @@ Unique_Fd open_looked_at(const Looked_At& file, int flags)
     return Unique_Fd(::open(descriptor_path(file.handle.get()).constData(), flags | Named_File_Flags));
 }
 
+bool still_named(int fd, const QByteArray& name)
+{
+    struct stat named {};
+    struct stat opened {};
+    return ::stat(name.constData(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
 bool lock_within_wait(int fd, int operation)
 {
     const auto deadline = std::chrono::steady_clock::now() + Lock_Wait;

@@ -36,6 +36,10 @@ QByteArray descriptor_path(int fd);
 // access flags (O_RDONLY, O_WRONLY, O_RDWR, O_APPEND).
 Unique_Fd open_looked_at(const Looked_At& file, int flags);
 
+// The name still leads to the open file: no other writer renamed its own
+// file over it, nor removed it.
+bool still_named(int fd, const QByteArray& name);
+
 // How long a save or a read waits for a lock that another holds on its file
 // before it gives up: a backup tool or a stuck program may hold it for ever,
 // and the window's thread must not wait with it.

@@ -1,5 +1,6 @@
 #include "platform/files/new_file_mode.h"
 
+#include "platform/files/access_lists.h"
 #include "platform/files/file_bytes.h"
 #include "platform/files/named_files.h"
 
@@ -7,7 +8,6 @@
 #include <QtEndian>
 
 #include <optional>
-#include <sys/xattr.h>
 
 namespace {
 
@@ -22,18 +22,17 @@ enum : quint16 { User_Obj = 0x01, Group_Obj = 0x04, Mask = 0x10, Other = 0x20 };
 // narrowed to read and write. None when the folder has no such list.
 std::optional<mode_t> mode_from_default_list(const QByteArray& folder)
 {
-    char list[4096];
-    const ssize_t size = ::getxattr(folder.constData(), "system.posix_acl_default", list, sizeof list);
+    const std::optional<QByteArray> list = access_list_at(folder, Default_Access_List);
     // A version, then entries of tag, permissions and id.
-    constexpr ssize_t Header = 4;
-    constexpr ssize_t Entry = 8;
-    if (size < Header + Entry || (size - Header) % Entry != 0)
+    constexpr qsizetype Header = 4;
+    constexpr qsizetype Entry = 8;
+    if (!list || list->size() < Header + Entry || (list->size() - Header) % Entry != 0)
         return std::nullopt;
     mode_t owner = 0, group = 0, mask = 0, other = 0;
     bool has_mask = false;
-    for (ssize_t at = Header; at < size; at += Entry) {
-        const quint16 tag = qFromLittleEndian<quint16>(list + at);
-        const mode_t permissions = qFromLittleEndian<quint16>(list + at + 2) & 07;
+    for (qsizetype at = Header; at < list->size(); at += Entry) {
+        const quint16 tag = qFromLittleEndian<quint16>(list->constData() + at);
+        const mode_t permissions = qFromLittleEndian<quint16>(list->constData() + at + 2) & 07;
         if (tag == User_Obj)
             owner = permissions;
         else if (tag == Group_Obj)

@@ -74,10 +74,7 @@ Owned_Temporary::Owned_Temporary(const QByteArray& target, mode_t mode)
         // leads elsewhere by then.
         if (!lock_within_wait(file.get(), LOCK_EX)) {
             error_ = EWOULDBLOCK;
-            struct stat made {};
-            struct stat named {};
-            if (::fstat(file.get(), &made) == 0 && ::lstat(name.constData(), &named) == 0 &&
-                made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+            if (still_named(file.get(), name))
                 ::unlink(name.constData());
             return;
         }
