@@ -232,10 +232,19 @@ TEST_F(File_Io, ASaveKilledAtAnyMomentLeavesNoPartOfItsFile)
             }
         }
 
+        // The next save removes a replaced file's temporaries that the kills
+        // left; a new file's stay, as a cut-short save's copy may be the only one.
         start_over();
         EXPECT_EQ(run_writer(arguments), 0);
         EXPECT_EQ(read("target"), whole);
-        EXPECT_EQ(entries(), QStringList({"target"}));
+        QStringList names = entries();
+        const QStringList left = names.filter(QRegularExpression("^\\.zuna-"));
+        EXPECT_TRUE(!replacing || left.isEmpty());
+        for (const QString& name : left) {
+            names.removeOne(name);
+            ASSERT_TRUE(QFile::remove(path(name)));
+        }
+        EXPECT_EQ(names, QStringList({"target"}));
     }
 }
 
@@ -265,38 +274,72 @@ TEST_F(File_Io, ANewFileNeverTakesANameInUse)
     EXPECT_EQ(entries(), QStringList({"link.zun", "new.zun", "taken.zun"}));
 }
 
-// A save on a FAT stick through FUSE cut short between reserving the name and
-// renaming its whole temporary over it leaves the empty reservation and the
-// whole file beside it. The next save under that name is refused, and the
-// whole file stays where the user can give it its name.
-TEST_F(File_Io, ASaveRefusedOverAReservationKeepsTheWholeFileCutShortBeside)
+// A new file's save cut short once its bytes were whole leaves them under a
+// hidden name: on a FAT stick through FUSE beside the empty file that
+// reserves its name, elsewhere (where names are given by a rename that
+// refuses to replace) beside a free name. They may be the only copy of a run
+// that cannot be repeated, so no later save removes them: a save under that
+// name is refused while the empty file is there, and once the user deleted
+// it, or where the name stayed free, the next save succeeds beside them, and
+// so does a replace of that name.
+TEST_F(File_Io, ANewFileCutShortKeepsItsWholeBytesThroughLaterSaves)
 {
     const QString size = QString::number(New_Bytes.size());
-    for (const char* way : {"new", "new-named"}) {
-        SCOPED_TRACE(way);
+    for (const QStringList& way : {QStringList{"--like-fuse", "new"}, {"--like-fuse", "new-named"}, {"new-named"}}) {
+        SCOPED_TRACE(way.join(' ').toStdString());
+        const QStringList target = {path("new.zun"), size};
         QProcess cut_short;
-        start_held_writer(cut_short, {"--like-fuse", way, path("new.zun"), size});
+        start_held_writer(cut_short, way + target);
         cut_short.kill();
         cut_short.waitForFinished(60000);
-        write("new.zun", "");  // the reservation it would have made next
-        const QString left = entries().first();
-        ASSERT_TRUE(left.startsWith(".zuna-")) << left.toStdString();
+        const QStringList left = entries();
+        ASSERT_EQ(left.size(), 1);
+        ASSERT_TRUE(left[0].startsWith(".zuna-")) << left[0].toStdString();
 
-        EXPECT_EQ(run_writer({"--like-fuse", "--fill=x", way, path("new.zun"), size}), 1);
-        EXPECT_EQ(entries(), QStringList({left, "new.zun"}));
-        EXPECT_EQ(read(left), New_Bytes);
-        EXPECT_EQ(read("new.zun"), "");
-        ASSERT_TRUE(QFile::remove(path(left)));
+        if (way.contains("--like-fuse")) {
+            write("new.zun", "");  // the reservation it would have made next
+            EXPECT_EQ(run_writer(QStringList{"--fill=x"} + way + target), 1);
+            EXPECT_EQ(read("new.zun"), "");
+            ASSERT_TRUE(QFile::remove(path("new.zun")));
+        }
+        EXPECT_EQ(run_writer(QStringList{"--fill=x"} + way + target), 0);
+        EXPECT_EQ(read("new.zun"), QByteArray(New_Bytes.size(), 'x'));
+        set_mode("new.zun", 0644);
+        EXPECT_TRUE(replace_file(path("new.zun"), Old_Bytes));
+        EXPECT_EQ(entries(), left + QStringList{"new.zun"});
+        EXPECT_EQ(read(left[0]), New_Bytes);
+        ASSERT_TRUE(QFile::remove(path(left[0])));
         ASSERT_TRUE(QFile::remove(path("new.zun")));
     }
+}
+
+// While a save on a FAT stick through FUSE waits between reserving its name
+// and renaming its whole file over it, the user may do what a save cut short
+// there asks for: delete the empty file and give a whole hidden one its name.
+// The save's rename then fails, and the file the user put there stays.
+TEST_F(File_Io, ASaveWhoseRenameFailsRemovesOnlyItsOwnReservation)
+{
+    QProcess writer;
+    start_held_writer(writer, {"--like-fuse", "new", path("new.zun"), QString::number(New_Bytes.size())},
+                      "--hold-at-rename");
+    const QStringList names = entries();
+    ASSERT_EQ(names.size(), 2);
+    ASSERT_EQ(names[1], "new.zun");
+    EXPECT_EQ(read("new.zun"), "");
+    ASSERT_TRUE(QFile::remove(path("new.zun")));
+    ASSERT_TRUE(QFile::rename(path(names[0]), path("new.zun")));
+    EXPECT_EQ(let_go_on(writer), 1);
+    EXPECT_EQ(read("new.zun"), New_Bytes);
+    EXPECT_EQ(entries(), QStringList({"new.zun"}));
 }
 
 // Two writers of one name at once: the first is held at the sync of its
 // whole bytes, the second comes and is held there too, then the first goes
 // on and the second is killed. The writer that reports success finds its own
-// bytes at the name, and the next write of the name leaves no temporary
-// behind: also without privileges and where a lock needs a file opened for
-// writing (NFS).
+// bytes at the name. The next replace of the name removes the killed
+// writer's temporary, as the old file is whole beside it; a new file's save
+// keeps it, as it may be the only copy of its bytes: also without privileges
+// and where a lock needs a file opened for writing (NFS).
 TEST_F(File_Io, TwoWritersOfOneNameNeverMix)
 {
     const QString size = QString::number(New_Bytes.size());
@@ -315,16 +358,22 @@ TEST_F(File_Io, TwoWritersOfOneNameNeverMix)
         second.waitForFinished(60000);
         EXPECT_EQ(read("Set.ini"), QByteArray(New_Bytes.size(), 'a'));
 
-        // A new file's save is refused while its name is taken, and then
-        // touches nothing: the killed writer's temporary waits for the next.
+        const QStringList left = entries().filter(QRegularExpression("^\\.zuna-"));
+        ASSERT_EQ(left.size(), 1);
+        // A new file's save is refused while its name is taken.
         const QStringList next = QStringList{"--like-nfs", "--without-privileges"} + way + target;
         if (!way.contains("replace")) {
             EXPECT_EQ(run_writer(next), 1);
-            EXPECT_EQ(entries().size(), 2);
             ASSERT_TRUE(QFile::remove(path("Set.ini")));
         }
         EXPECT_EQ(run_writer(next), 0);
-        EXPECT_EQ(entries(), QStringList({"Set.ini"}));
+        if (way.contains("replace")) {
+            EXPECT_EQ(entries(), QStringList({"Set.ini"}));
+        } else {
+            EXPECT_EQ(entries(), left + QStringList{"Set.ini"});
+            EXPECT_EQ(read(left[0]), QByteArray(New_Bytes.size(), 'b'));
+            ASSERT_TRUE(QFile::remove(path(left[0])));
+        }
     }
 }
 
@@ -597,30 +646,36 @@ TEST_F(File_Io, AReplacedFileKeepsItsAccessControlList)
     }
 }
 
-// The temporary file that replaces a file is never more open than the file,
-// not even right after it is made: whoever opens it then keeps a way to the
-// bytes written into it later.
-TEST_F(File_Io, TheTemporaryOfAReplacedFileIsNeverMoreOpenThanTheFile)
+// The temporary file that replaces a file is never more open than its
+// owner's part of the file's permissions until its bytes are whole, neither
+// right after it is made nor at the sync of its bytes: whoever opens it then
+// keeps a way to the bytes written into it later. Only then does it get all
+// of the old file's permissions.
+TEST_F(File_Io, TheTemporaryOfAReplacedFileIsOpenToItsOwnerAloneUntilItIsWhole)
 {
-    write("Set.ini", Old_Bytes);
-    set_mode("Set.ini", 0600);
-    QProcess writer;
-    start_held_writer(writer, {"replace", path("Set.ini"), QString::number(New_Bytes.size())}, "--hold-after-create");
-    const QStringList names = entries();
-    ASSERT_EQ(names.size(), 2);
-    ASSERT_TRUE(names[0].startsWith(".zuna-"));
-    EXPECT_EQ(mode(names[0]) & ~mode_t(0600), 0u) << std::oct << mode(names[0]);
-    EXPECT_EQ(let_go_on(writer), 0);
-    EXPECT_EQ(read("Set.ini"), New_Bytes);
-    EXPECT_EQ(mode("Set.ini"), mode_t(0600));
+    for (const char* hold : {"--hold-after-create", "--hold"}) {
+        SCOPED_TRACE(hold);
+        write("Set.ini", Old_Bytes);
+        set_mode("Set.ini", 0660);
+        QProcess writer;
+        start_held_writer(writer, {"replace", path("Set.ini"), QString::number(New_Bytes.size())}, hold);
+        const QStringList names = entries();
+        ASSERT_EQ(names.size(), 2);
+        ASSERT_TRUE(names[0].startsWith(".zuna-"));
+        EXPECT_EQ(mode(names[0]), mode_t(0600));
+        EXPECT_EQ(let_go_on(writer), 0);
+        EXPECT_EQ(read("Set.ini"), New_Bytes);
+        EXPECT_EQ(mode("Set.ini"), mode_t(0660));
+    }
 }
 
-// A new file is open to its owner alone until its bytes are whole, also
-// under a umask that opens files to the group (accounts that share a group):
-// a group member who opened it then would keep a way to the bytes written
-// later. Once whole, it has what the umask gives (read-only for a result),
-// or, in a folder with a default access control list, what the folder
-// gives a file made there.
+// A new file is open to its owner alone until its bytes are whole, neither
+// right after it is made nor at the sync of its bytes, also under a umask
+// that opens files to the group (accounts that share a group): a group
+// member who opened it then would keep a way to the bytes written later.
+// Once whole, it has what the umask gives (read-only for a result), or, in a
+// folder with a default access control list, what the folder gives a file
+// made there.
 TEST_F(File_Io, ANewFileIsOpenToItsOwnerAloneUntilItIsWhole)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
@@ -634,26 +689,36 @@ TEST_F(File_Io, ANewFileIsOpenToItsOwnerAloneUntilItIsWhole)
     ::close(made);
 
     const QString size = QString::number(New_Bytes.size());
-    for (const char* folder : {".", "shared"}) {
-        const bool shared = QString(folder) == "shared";
+    const struct {
+        const char* folder;
+        mode_t umask;
+    } cases[] = {{".", 002}, {".", 077}, {"shared", 002}};
+    for (const auto& c : cases) {
+        const bool shared = QString(c.folder) == "shared";
         if (shared && !lists_kept)
             continue;
         for (const QStringList& way : {QStringList{"replace"}, {"new-named"}, {"--like-fuse", "new"}}) {
-            SCOPED_TRACE(QString("%1: %2").arg(folder, way.join(' ')).toStdString());
-            const QString name = QString(folder) + "/result";
-            QProcess writer;
-            start_held_writer(writer, QStringList{"--umask=002"} + way + QStringList{path(name), size},
-                              "--hold-after-create");
-            const QStringList temporaries = entries(folder).filter(QRegularExpression("^\\.zuna-"));
-            ASSERT_EQ(temporaries.size(), 1);
-            EXPECT_EQ(mode(QString(folder) + '/' + temporaries[0]) & 077, 0u);
-            ASSERT_EQ(let_go_on(writer), 0);
-            const mode_t meant = shared ? mode("shared/made") : 0664;
-            EXPECT_EQ(mode(name), way.contains("replace") ? meant : meant & 0444);
-            if (shared && way.contains("replace")) {
-                EXPECT_EQ(access_control_list_of(path(name)), access_control_list_of(path("shared/made")));
+            for (const char* hold : {"--hold-after-create", "--hold"}) {
+                SCOPED_TRACE(QString("%1, umask %2: %3 %4")
+                                 .arg(c.folder, QString::number(c.umask, 8), way.join(' '), hold)
+                                 .toStdString());
+                const QString name = QString(c.folder) + "/result";
+                QProcess writer;
+                start_held_writer(writer,
+                                  QStringList{"--umask=" + QString::number(c.umask, 8)} + way +
+                                      QStringList{path(name), size},
+                                  hold);
+                const QStringList temporaries = entries(c.folder).filter(QRegularExpression("^\\.zuna-"));
+                ASSERT_EQ(temporaries.size(), 1);
+                EXPECT_EQ(mode(QString(c.folder) + '/' + temporaries[0]), mode_t(0600));
+                ASSERT_EQ(let_go_on(writer), 0);
+                const mode_t meant = shared ? mode("shared/made") : 0666 & ~c.umask;
+                EXPECT_EQ(mode(name), way.contains("replace") ? meant : meant & 0444);
+                if (shared && way.contains("replace")) {
+                    EXPECT_EQ(access_control_list_of(path(name)), access_control_list_of(path("shared/made")));
+                }
+                ASSERT_TRUE(QFile::remove(path(name)));
             }
-            ASSERT_TRUE(QFile::remove(path(name)));
         }
     }
 }

@@ -14,6 +14,7 @@
 //   --hold                 at the first sync of a file, prints "held" and waits
 //                          for a line on standard input
 //   --hold-after-create    the same once the first file is created
+//   --hold-at-rename       the same at the first rename that may replace
 //   --fail-sync            the kernel refuses to sync a file, as after an
 //                          input/output error
 //   --like-fuse            the file system refuses what FAT through FUSE
@@ -49,6 +50,7 @@ namespace {
 
 bool Hold = false;
 bool Hold_After_Create = false;
+bool Hold_At_Rename = false;
 bool Fail_Sync = false;
 bool Like_Fuse = false;
 bool Like_Nfs = false;
@@ -127,6 +129,15 @@ int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsign
     return int(::syscall(SYS_renameat2, from_dir, from, to_dir, to, flags));
 }
 
+int rename(const char* from, const char* to) noexcept
+{
+    if (Hold_At_Rename) {
+        Hold_At_Rename = false;
+        hold();
+    }
+    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
 int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) noexcept
 {
     if (Like_Fuse)
@@ -168,6 +179,8 @@ int main(int argc, char** argv)
             Hold = true;
         else if (std::strcmp(argv[next], "--hold-after-create") == 0)
             Hold_After_Create = true;
+        else if (std::strcmp(argv[next], "--hold-at-rename") == 0)
+            Hold_At_Rename = true;
         else if (std::strcmp(argv[next], "--fail-sync") == 0)
             Fail_Sync = true;
         else if (std::strncmp(argv[next], "--umask=", 8) == 0)

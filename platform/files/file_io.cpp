@@ -161,7 +161,8 @@ Outcome save_by_rename(Save& save)
     // Never more open than the old file: until its bytes are whole, only its
     // owner's permissions.
     Owned_Temporary& temporary =
-        save.temporary.emplace(save.target, save.old ? save.old->info.st_mode & 0700 : Owner_Only);
+        save.temporary.emplace(save.target, save.old ? save.old->info.st_mode & 0700 : Owner_Only,
+                               Temporary_Of::Replacement);
     if (!temporary.made())
         return refused_by_folder(temporary.error()) ? Outcome::Refused : Outcome::Failed;
     if (!save.old)
@@ -200,7 +201,7 @@ Outcome save_unnamed(Save& save)
 
 Outcome save_under_free_name(Save& save)
 {
-    Owned_Temporary& temporary = save.temporary.emplace(save.target, Owner_Only);
+    Owned_Temporary& temporary = save.temporary.emplace(save.target, Owner_Only, Temporary_Of::New_File);
     if (!temporary.made() || !write_new_bytes(temporary.fd(), save))
         return Outcome::Failed;
     const char* name = temporary.name().constData();
@@ -223,11 +224,18 @@ Outcome save_over_reserved_name(Save& save)
     Owned_Temporary& temporary = *save.temporary;
     Unique_Fd reservation(
         ::open(save.target.constData(), O_WRONLY | O_CREAT | O_EXCL | Named_File_Flags, Owner_Only));
-    if (!reservation.valid())
+    struct stat reserved {};
+    if (!reservation.valid() || ::fstat(reservation.get(), &reserved) != 0)
         return Outcome::Failed;
+    // Closed before the rename: through FUSE, a rename over an open file
+    // first moves that file aside under a hidden name.
     reservation.close();
     if (::rename(temporary.name().constData(), save.target.constData()) != 0) {
-        ::unlink(save.target.constData());
+        // Removed only while the name leads to the reservation, empty:
+        // meanwhile the user may have put a file of their own there.
+        struct stat named {};
+        if (::lstat(save.target.constData(), &named) == 0 && same_file(named, reserved) && named.st_size == 0)
+            ::unlink(save.target.constData());
         return Outcome::Failed;
     }
     temporary.given_name();

@@ -70,7 +70,8 @@ bool write_new_file(const QString& path, const QByteArray& bytes, New_File_Acces
 // replace nor by a hard link (FAT through FUSE), the path is reserved as an
 // empty file first, which a crash may leave there, with the whole file
 // beside it under its temporary name; a later save under that name is
-// refused and leaves both as they are.
+// refused and leaves both as they are. A temporary that a save cut short
+// left may hold the only copy of its bytes: no later save removes it.
 bool write_new_file_named(const QString& path, const QByteArray& bytes, New_File_Access access);
 
 // Opens a regular file for appending, creating it when nothing is at the

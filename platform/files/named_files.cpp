@@ -39,8 +39,7 @@ bool still_named(int fd, const QByteArray& name)
 {
     struct stat named {};
     struct stat opened {};
-    return ::stat(name.constData(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
-           named.st_ino == opened.st_ino;
+    return ::stat(name.constData(), &named) == 0 && ::fstat(fd, &opened) == 0 && same_file(named, opened);
 }
 
 bool lock_within_wait(int fd, int operation)

@@ -36,6 +36,12 @@ QByteArray descriptor_path(int fd);
 // access flags (O_RDONLY, O_WRONLY, O_RDWR, O_APPEND).
 Unique_Fd open_looked_at(const Looked_At& file, int flags);
 
+// The two descriptions are of one file.
+inline bool same_file(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 // The name still leads to the open file: no other writer renamed its own
 // file over it, nor removed it.
 bool still_named(int fd, const QByteArray& name);

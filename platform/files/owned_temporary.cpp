@@ -15,24 +15,27 @@ namespace {
 
 // Every temporary of a target starts so: short whatever the target's length,
 // so that a target whose name is as long as names may be can still have one.
-QByteArray temporary_prefix(const QByteArray& target)
+// A new file's temporaries start apart, so that no replacement of the same
+// name takes them for its own left behind.
+QByteArray temporary_prefix(const QByteArray& target, Temporary_Of kind)
 {
     const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    return ".zuna-" + QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(16);
+    return QByteArray(kind == Temporary_Of::New_File ? ".zuna-new-" : ".zuna-") +
+           QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(16);
 }
 
 constexpr char Temporary_Suffix[] = ".tmp";
 
-// Removes the temporaries of the target whose writers are gone: those whose
-// lock can be taken. Anything else with such a name (a link, a FIFO, a file
-// this user may not open) stays.
+// Removes the temporaries of a replaced target whose writers are gone: those
+// whose lock can be taken. Anything else with such a name (a link, a FIFO, a
+// file this user may not open) stays.
 void remove_left_temporaries(const QByteArray& target)
 {
     DIR* listing = ::opendir(folder_of(target).constData());
     if (!listing)
         return;
     const int folder_fd = ::dirfd(listing);
-    const QByteArray prefix = temporary_prefix(target);
+    const QByteArray prefix = temporary_prefix(target, Temporary_Of::Replacement);
     while (const dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
         if (!name.startsWith(prefix) || !name.endsWith(Temporary_Suffix))
@@ -46,7 +49,7 @@ void remove_left_temporaries(const QByteArray& target)
         struct stat named {};
         if (file.valid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(folder_fd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == found.info.st_dev && named.st_ino == found.info.st_ino)
+            same_file(named, found.info))
             ::unlinkat(folder_fd, name.constData(), 0);
     }
     ::closedir(listing);
@@ -54,10 +57,11 @@ void remove_left_temporaries(const QByteArray& target)
 
 } // namespace
 
-Owned_Temporary::Owned_Temporary(const QByteArray& target, mode_t mode)
+Owned_Temporary::Owned_Temporary(const QByteArray& target, mode_t mode, Temporary_Of kind)
 {
-    remove_left_temporaries(target);
-    const QByteArray start = folder_prefix(target) + temporary_prefix(target) + '-';
+    if (kind == Temporary_Of::Replacement)
+        remove_left_temporaries(target);
+    const QByteArray start = folder_prefix(target) + temporary_prefix(target, kind) + '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = start + QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
                                 Temporary_Suffix;
