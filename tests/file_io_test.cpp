@@ -69,6 +69,12 @@ protected:
         return names;
     }
 
+    // The hidden temporaries of saves in the folder.
+    QStringList temporaries(const QString& folder = ".") const
+    {
+        return entries(folder).filter(QRegularExpression("^\\.zuna-"));
+    }
+
     // program/Set.ini with these bytes, a file anyone may write in a folder
     // that takes no new file (as an administrator installs a program): a
     // writer without privileges writes it in place.
@@ -237,14 +243,11 @@ TEST_F(File_Io, ASaveKilledAtAnyMomentLeavesNoPartOfItsFile)
         start_over();
         EXPECT_EQ(run_writer(arguments), 0);
         EXPECT_EQ(read("target"), whole);
-        QStringList names = entries();
-        const QStringList left = names.filter(QRegularExpression("^\\.zuna-"));
+        const QStringList left = temporaries();
         EXPECT_TRUE(!replacing || left.isEmpty());
-        for (const QString& name : left) {
-            names.removeOne(name);
+        for (const QString& name : left)
             ASSERT_TRUE(QFile::remove(path(name)));
-        }
-        EXPECT_EQ(names, QStringList({"target"}));
+        EXPECT_EQ(entries(), QStringList({"target"}));
     }
 }
 
@@ -358,7 +361,7 @@ TEST_F(File_Io, TwoWritersOfOneNameNeverMix)
         second.waitForFinished(60000);
         EXPECT_EQ(read("Set.ini"), QByteArray(New_Bytes.size(), 'a'));
 
-        const QStringList left = entries().filter(QRegularExpression("^\\.zuna-"));
+        const QStringList left = temporaries();
         ASSERT_EQ(left.size(), 1);
         // A new file's save is refused while its name is taken.
         const QStringList next = QStringList{"--like-nfs", "--without-privileges"} + way + target;
@@ -708,9 +711,9 @@ TEST_F(File_Io, ANewFileIsOpenToItsOwnerAloneUntilItIsWhole)
                                   QStringList{"--umask=" + QString::number(c.umask, 8)} + way +
                                       QStringList{path(name), size},
                                   hold);
-                const QStringList temporaries = entries(c.folder).filter(QRegularExpression("^\\.zuna-"));
-                ASSERT_EQ(temporaries.size(), 1);
-                EXPECT_EQ(mode(QString(c.folder) + '/' + temporaries[0]), mode_t(0600));
+                const QStringList made = temporaries(c.folder);
+                ASSERT_EQ(made.size(), 1);
+                EXPECT_EQ(mode(QString(c.folder) + '/' + made[0]), mode_t(0600));
                 ASSERT_EQ(let_go_on(writer), 0);
                 const mode_t meant = shared ? mode("shared/made") : 0666 & ~c.umask;
                 EXPECT_EQ(mode(name), way.contains("replace") ? meant : meant & 0444);
